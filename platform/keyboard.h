@@ -1,0 +1,22 @@
+// The one key press the untrapped-failure report waits for.
+#pragma once
+
+namespace platform {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // True when neither standard input nor standard output is redirected.
+  virtual bool Interactive() const = 0;
+  // Empties the input buffer, waits for one key without echo, empties it again.
+  virtual void WaitForKey() = 0;
+};
+
+// The keyboard of this process (the terminal on standard input).
+class TerminalKeyboard : public Keyboard {
+ public:
+  bool Interactive() const override;
+  void WaitForKey() override;
+};
+
+}  // namespace platform

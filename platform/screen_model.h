@@ -1,0 +1,54 @@
+// The 80x25 PC text screen as cells and a cursor, with its print, tab, line-end and scroll
+// rules. Does no I/O, so tests drive it directly.
+#pragma once
+
+#include <array>
+#include <string>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+// Clearing and scrolling act on rows 1 to this; the row below can only be reached by placing
+// the cursor there.
+constexpr int kWindowRows = 24;
+constexpr uint8_t kBlank = 0x20;
+
+class ScreenModel {
+ public:
+  // Rows 1 to 24 blank, the cursor on row 1, column 1.
+  void Clear();
+  // Rows 1-25, columns 1-80; anything else fails and changes nothing.
+  bool PlaceCursor(int row, int column);
+  void Print(std::string_view text);
+  void EndLine();
+  void TabTo(int column);
+  void PrintInteger(int32_t value);
+
+  // Rows and columns count from 1.
+  uint8_t Cell(int row, int column) const;
+  // Whether anything was ever written to the cell (by print, clear or scroll).
+  bool Touched(int row, int column) const;
+  // The row as text, 80 characters.
+  std::string_view Row(int row) const;
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_column_; }
+  // Counts every change of cells or cursor, so a view can tell that it has something to paint.
+  uint64_t Version() const { return version_; }
+
+ private:
+  std::array<std::array<char, kScreenColumns>, kScreenRows> cells_{};
+  std::array<std::array<bool, kScreenColumns>, kScreenRows> touched_{};
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  // After a character in column 80 the cursor stays there; the next character starts a new line.
+  bool wrap_pending_ = false;
+  uint64_t version_ = 0;
+};
+
+// The text the console prints for an integer: a blank or "-", the digits, a blank.
+std::string FormatConsoleInteger(int32_t value);
+
+}  // namespace platform
