@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dirent/stamp_text.h"
 #include "platform/linux_dos.h"
 #include "tests/run/register_recorder.h"
 #include "tests/support/temp_dir.h"

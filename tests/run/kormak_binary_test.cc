@@ -86,14 +86,14 @@ const std::string kTypicalStream =
     BlankRows(1) + BlankRows(15) + CountLine(1);
 
 TEST_F(KormakBinaryTest, TypicalRunWithAndWithoutTheConvertSwitch) {
-  LayOut(kTypicalBoard);
+  LayOut(kTypicalBoard, {.farea_path = "areas/FAREA.DAT"});
   const struct {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{}, "DUNVREL /F:2\r\n"},
-      {{"/A"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
-      {{"/a"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+      {{"areas"}, "DUNVREL /F:2\r\n"},
+      {{"areas", "/A"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+      {{"AREAS", "/a"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
   };
   for (const auto& c : cases) {
     // An earlier, longer script is always replaced.
@@ -136,7 +136,7 @@ TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsExamined) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     board_.Write("FAREA.DAT", c.farea);
-    const ProcessResult result = Run({"/A"});
+    const ProcessResult result = Run({});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, no_area);
     EXPECT_EQ(Batch(), kUpToDateLine);
@@ -180,13 +180,13 @@ TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
     if (!due) expected += kNewLine + kBlankRow;
   }
   expected += BlankRows(14) + CountLine(2);
-  LayOut(description);
+  LayOut(description, {.farea_path = "areas/FAREA.DAT"});
   const struct {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{}, "DUNVREL /F:3\r\nDUNVREL /F:12\r\n"},
-      {{"/A"}, "ZELPORAK /F:3\r\nDUNVREL /F:3\r\nZELPORAK /F:12\r\nDUNVREL /F:12\r\n"},
+      {{"areas"}, "DUNVREL /F:3\r\nDUNVREL /F:12\r\n"},
+      {{"areas", "/A"}, "ZELPORAK /F:3\r\nDUNVREL /F:3\r\nZELPORAK /F:12\r\nDUNVREL /F:12\r\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = Run(c.arguments);
@@ -276,7 +276,7 @@ TEST_F(KormakBinaryTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
 TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
   LayOut(kTypicalBoard);
   std::filesystem::create_symlink("/dev/full", board_.path() / "kormakx.bat");
-  const ProcessResult result = Run({"/A"});
+  const ProcessResult result = Run({});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, kTypicalStream + "Error Writing: kormakx.bat" + kNewLine);
   EXPECT_TRUE(std::filesystem::is_character_file(board_.path() / "kormakx.bat"));

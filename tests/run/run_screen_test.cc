@@ -78,8 +78,9 @@ TEST(RunScreenTest, KeepsTheRowsOfTheSecondAndFourthOfFiveAreas) {
 
 TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
   BoardRun run;
-  run.LayOut(AreaLine("Area01", false) + AreaLine("Area02", false) + AreaLine("Area03", false));
-  EXPECT_EQ(run.Run(" /A"), 0);
+  run.LayOut(AreaLine("Area01", false) + AreaLine("Area02", false) + AreaLine("Area03", false),
+             {.farea_path = "areas/FAREA.DAT"});
+  EXPECT_EQ(run.Run(" areas /A"), 0);
   ExpectScreen(run, Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule}), 9, 1);
   EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
 }
@@ -147,25 +148,23 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
   EXPECT_EQ(run.Run(""), 1);
   ExpectScreen(run,
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true),
-                     ShownAreaRow(Name(3), true), "", "Number of Index Areas to Revise: 2",
+                     ShownAreaRow(Name(3), true), "", "", "Number of Index Areas to Revise: 2",
                      "Error Reading: FAREA.DAT"}),
-               11, 1);
+               12, 1);
   EXPECT_EQ(run.Batch(), "DUNVREL /F:1\r\nDUNVREL /F:3\r\n");
 }
 
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
   BoardRun run;
-  tools::BoardOptions options;
-  options.farea_path = "areas/FAREA.DAT";
-  run.LayOut(DueAreas(2), options);
+  run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
   run.Dos().FailCall(DosCallKind::kWrite, 1, {platform::DosFailure::kDiskFull});
   run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(" c:\\areas /a"), 1);
   ExpectScreen(run,
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true), "",
-                     "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
+                     "", "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
                      "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
-               11, 1);
+               12, 1);
   EXPECT_EQ(run.Batch(), "");
 }
 

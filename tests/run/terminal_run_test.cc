@@ -87,12 +87,12 @@ TEST(TerminalRunTest, TheTerminalShowsWhatTheScreenModelHolds) {
     SCOPED_TRACE(c.name);
     run_tests::BoardRun model;
     model.LayOut(c.description);
-    ASSERT_EQ(model.Run(" /A"), 0);
+    ASSERT_EQ(model.Run(""), 0);
 
     Terminal terminal;
     const std::filesystem::path done = model.Dir().path() / "status";
     terminal.Start("cd " + model.Dir().path().string() +
-                       " && env -i TZ=UTC " KORMAK_BINARY " /A; echo $? > status; exec sleep 600",
+                       " && env -i TZ=UTC " KORMAK_BINARY "; echo $? > status; exec sleep 600",
                    done);
     ASSERT_TRUE(std::filesystem::exists(done)) << "kormak did not end in the terminal";
     EXPECT_EQ(model.Dir().Read("status"), "0\n");
