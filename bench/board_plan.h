@@ -1,0 +1,43 @@
+// The areas of a benchmark board: where each area's files lie and which file times they get.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// How FAREA.DAT names the files of a board whose host names are all in lower case.
+enum class PathForm : uint8_t {
+  // Host paths relative to the board's root, spelt exactly as on disk.
+  kExact,
+  // DOS paths in capitals on a mapped drive, as a DOS program writes the configuration.
+  kCapitals,
+};
+
+// The drive letter that a capitals board's paths name; it must map to the board's root.
+constexpr char kBoardDrive = 'F';
+// Spread over this many directories, each holding the list and index files of its areas.
+constexpr int32_t kAreaDirectories = 8;
+
+struct PlannedArea {
+  int32_t number = 0;         // record number, counted from 1
+  std::string name;           // the area's name as FAREA.DAT shows it
+  std::string list_host;      // host path of the list file, from the board's root
+  std::string index_host;     // host path of the index file, from the board's root
+  std::time_t list_time = 0;  // modification times, a whole even number of seconds
+  std::time_t index_time = 0;
+  bool due = false;  // the list is newer than the index
+};
+
+// `areas` areas, about one in ten due, the same plan on every run.
+std::vector<PlannedArea> PlanBoard(int32_t areas);
+
+// The path FAREA.DAT holds for a host path of a board in the given form.
+std::string ConfiguredPath(const std::string& host_path, PathForm form);
+
+// The batch file that a run over the plan must write: one index-builder line per due area.
+std::string ExpectedBatch(const std::vector<PlannedArea>& plan);
+
+}  // namespace bench

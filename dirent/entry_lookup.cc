@@ -1,0 +1,69 @@
+#include "dirent/entry_lookup.h"
+
+#include <algorithm>
+
+#include "dirent/stamp_text.h"
+
+namespace dirent {
+namespace {
+
+constexpr std::string_view kStampOption = "DT";
+// What DOS answers for a path it cannot take.
+constexpr int16_t kPathNotFound = 3;
+
+uint16_t WordAt(std::span<const uint8_t> bytes, size_t offset) {
+  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+}  // namespace
+
+EntryLookup::EntryLookup(platform::DosServices& dos)
+    : dos_(dos),
+      transfer_area_(dos.Memory().Reserve(kTransferAreaSize)),
+      specification_(dos.Memory().Reserve(kSpecificationRoom)) {}
+
+void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, std::string& result) {
+  SetTransferArea(transfer_area_);
+  const int16_t code = FindFirstEntry(kAnyAttribute, spec, entry_);
+  if (option == kStampOption) {
+    // A failed search leaves the entry of the previous file; its stamp must not be handed on.
+    result = code == 0 ? StampText(entry_.date, entry_.time) : StampText(0, 0);
+  }
+}
+
+void EntryLookup::SetTransferArea(uint16_t buffer_offset) {
+  in_.ax = kSetTransferArea;
+  in_.ds = platform::DataSegment::kSegment;
+  in_.dx = buffer_offset;
+  dos_.CallDosService(platform::kDosInterrupt, in_, out_);
+}
+
+int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry) {
+  in_.ax = kFindFirst;
+  in_.cx = static_cast<uint16_t>(mask);
+  if (spec.size() >= kSpecificationRoom) return kPathNotFound;
+  std::span<uint8_t> text = dos_.Memory().Bytes(specification_, kSpecificationRoom);
+  std::copy(spec.begin(), spec.end(), text.begin());
+  text[spec.size()] = 0;
+  in_.ds = platform::DataSegment::kSegment;
+  in_.dx = specification_;
+  dos_.CallDosService(platform::kDosInterrupt, in_, out_);
+  auto code = static_cast<int16_t>(out_.ax);
+  if ((out_.flags & platform::kCarryFlag) == 0) {
+    CopyEntry(entry);
+    code = 0;
+  }
+  return code;
+}
+
+void EntryLookup::CopyEntry(DirEntry& entry) {
+  std::span<const uint8_t> area = dos_.Memory().Bytes(transfer_area_, kTransferAreaSize);
+  std::copy_n(area.begin() + kNameOffset, kEntryNameWidth, entry.name.begin());
+  entry.size = static_cast<int32_t>(WordAt(area, kSizeOffset) |
+                                    (uint32_t{WordAt(area, kSizeOffset + 2)} << 16));
+  entry.date = WordAt(area, kDateOffset);
+  entry.time = WordAt(area, kTimeOffset);
+  entry.attribute = area[kAttributeOffset];
+}
+
+}  // namespace dirent

@@ -1,0 +1,60 @@
+// Looks up a file's directory entry through the DOS find-first service and answers its stamp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dirent/dir_entry.h"
+#include "platform/dos_services.h"
+
+namespace dirent {
+
+// Layout of the disk transfer area as find first fills it.
+constexpr uint16_t kTransferAreaSize = 43;
+constexpr uint16_t kAttributeOffset = 21;
+constexpr uint16_t kTimeOffset = 22;
+constexpr uint16_t kDateOffset = 24;
+constexpr uint16_t kSizeOffset = 26;
+constexpr uint16_t kNameOffset = 30;
+
+// Room for a file specification and its zero byte in the data segment; a longer one fails
+// as a path DOS cannot take.
+constexpr uint16_t kSpecificationRoom = 256;
+
+// Every directory attribute bit: ordinary, hidden, system and directory entries all match.
+constexpr int16_t kAnyAttribute = 63;
+
+constexpr uint16_t kSetTransferArea = 0x1A00;
+constexpr uint16_t kFindFirst = 0x4E00;
+
+// Owns the transfer area, the two register blocks and the one directory entry of the run.
+class EntryLookup {
+ public:
+  explicit EntryLookup(platform::DosServices& dos);
+  EntryLookup(const EntryLookup&) = delete;
+  EntryLookup& operator=(const EntryLookup&) = delete;
+
+  // With the option "DT", `result` becomes the stamp of the first entry matching `spec`, or the
+  // stamp of an empty entry when nothing matches. Other options leave `result` as it is.
+  void LookupEntry(std::string_view option, std::string_view spec, std::string& result);
+  // Makes the buffer at `buffer_offset` of the data segment DOS's disk transfer area.
+  void SetTransferArea(uint16_t buffer_offset);
+  // 0 and `entry` filled from the transfer area, or the DOS error code and `entry` untouched.
+  int16_t FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry);
+  // Copies the fields of the transfer area into `entry`.
+  void CopyEntry(DirEntry& entry);
+
+  const DirEntry& Entry() const { return entry_; }
+  uint16_t TransferArea() const { return transfer_area_; }
+
+ private:
+  platform::DosServices& dos_;
+  uint16_t transfer_area_;
+  uint16_t specification_;
+  platform::RegisterSet in_;
+  platform::RegisterSet out_;
+  DirEntry entry_;
+};
+
+}  // namespace dirent

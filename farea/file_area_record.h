@@ -1,0 +1,31 @@
+// One 1280-byte record of FAREA.DAT and where its three text fields lie.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace farea {
+
+constexpr size_t kRecordSize = 1280;
+constexpr size_t kAreaNameOffset = 6;
+constexpr size_t kAreaNameWidth = 41;
+constexpr size_t kListFilePathOffset = 209;
+constexpr size_t kIndexFilePathOffset = 375;
+constexpr size_t kFilePathWidth = 81;
+
+struct FileAreaRecord {
+  std::array<char, kRecordSize> bytes{};
+
+  // Each field at its full width, zero bytes and what follows them included.
+  std::string_view AreaName() const { return Field(kAreaNameOffset, kAreaNameWidth); }
+  std::string_view ListFilePath() const { return Field(kListFilePathOffset, kFilePathWidth); }
+  std::string_view IndexFilePath() const { return Field(kIndexFilePathOffset, kFilePathWidth); }
+
+ private:
+  std::string_view Field(size_t offset, size_t width) const {
+    return std::string_view(bytes.data() + offset, width);
+  }
+};
+
+}  // namespace farea

@@ -1,0 +1,56 @@
+#include "planner/batch_script.h"
+
+#include <span>
+
+namespace planner {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kConverterLine = "ZELPORAK /F:";
+constexpr std::string_view kIndexBuilderLine = "DUNVREL /F:";
+constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
+// Lines are written in chunks of about this size, so a large board costs few write calls.
+constexpr size_t kChunkSize = 8192;
+
+}  // namespace
+
+BatchScript::BatchScript(platform::DosServices& dos) : dos_(dos) {}
+
+platform::DosStatus BatchScript::CreateBatchScript() {
+  platform::DosResult<platform::FileHandle> created = dos_.Create(kBatchScriptName);
+  if (!created.ok()) return created.error();
+  file_ = platform::DosFile(dos_, created.value());
+  return platform::DosOk{};
+}
+
+void BatchScript::WriteAreaCommands(int32_t area_number, int16_t convert_first) {
+  const std::string number = std::to_string(area_number);
+  if (convert_first == 1) AppendLine(kConverterLine, number);
+  AppendLine(kIndexBuilderLine, number);
+}
+
+void BatchScript::WriteUpToDateLine() {
+  AppendLine(kUpToDateLine, "");
+}
+
+void BatchScript::AppendLine(std::string_view text, std::string_view number) {
+  buffer_ += text;
+  buffer_ += number;
+  buffer_ += kLineEnd;
+  if (buffer_.size() >= kChunkSize) WriteBuffered();
+}
+
+void BatchScript::WriteBuffered() {
+  if (buffer_.empty()) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
+  // A chunk that cannot be written is lost; the run goes on and reports it at its end.
+  if (!dos_.Write(file_.handle(), std::span(bytes, buffer_.size())).ok()) write_failed_ = true;
+  buffer_.clear();
+}
+
+void BatchScript::Finish() {
+  WriteBuffered();
+  if (!file_.Close().ok()) write_failed_ = true;
+}
+
+}  // namespace planner

@@ -1,0 +1,39 @@
+// The batch script "kormakx.bat": created empty, its lines buffered and written out in chunks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_services.h"
+
+namespace planner {
+
+constexpr std::string_view kBatchScriptName = "kormakx.bat";
+
+class BatchScript {
+ public:
+  explicit BatchScript(platform::DosServices& dos);
+
+  // Creates the script, or empties it when it exists; it stays open until Finish.
+  platform::DosStatus CreateBatchScript();
+  // With `convert_first` 1 the list converter's line, then the index builder's line.
+  void WriteAreaCommands(int32_t area_number, int16_t convert_first);
+  // The one line of a run in which no area needs work.
+  void WriteUpToDateLine();
+  // Writes out every buffered line and closes the script.
+  void Finish();
+  // Whether any line could not be written (or the closing reported a failure).
+  bool WriteFailed() const { return write_failed_; }
+
+ private:
+  void AppendLine(std::string_view text, std::string_view number);
+  void WriteBuffered();
+
+  platform::DosServices& dos_;
+  platform::DosFile file_;
+  std::string buffer_;
+  bool write_failed_ = false;
+};
+
+}  // namespace planner

@@ -1,0 +1,205 @@
+#include "planner/run_driver.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "farea/cut_at_nul.h"
+#include "planner/command_text.h"
+#include "planner/stamp_keys.h"
+#include "planner/untrapped_failure.h"
+#include "platform/program_exit.h"
+
+namespace planner {
+namespace {
+
+constexpr std::string_view kBanner = "Korvex v1.1";
+constexpr std::string_view kSubtitle = "Re-index planner for file areas";
+constexpr std::string_view kAreasHeading = "File Areas Needing Re-Indexing";
+constexpr std::string_view kListHeading = "List File Stamp";
+constexpr std::string_view kIndexHeading = "Index File Stamp";
+constexpr std::string_view kCountLabel = "Number of Index Areas to Revise:";
+constexpr std::string_view kStampOption = "DT";
+
+constexpr int kListHeadingColumn = 43;
+constexpr int kListStampColumn = 42;
+constexpr int kIndexColumn = 63;
+constexpr size_t kAreaRuleWidth = 39;
+constexpr size_t kStampRuleWidth = 17;
+constexpr size_t kShownNameWidth = 40;
+// Blanks one row from column 1 to 79; printed from column 80 it starts a new line first.
+constexpr size_t kBlankRowWidth = 79;
+
+constexpr int32_t kFirstReportRow = 6;
+constexpr int32_t kLastTableRow = 22;
+constexpr int32_t kCountRowBelow = 2;
+constexpr int32_t kFinalRowBelow = 3;
+// An area whose index path is one character long is not examined at all.
+constexpr size_t kSkippedIndexPathLength = 1;
+
+// A cursor placement off the screen fails as an illegal function call.
+constexpr platform::DosError kOffScreen{platform::DosFailure::kInvalidFunction};
+
+}  // namespace
+
+RunDriver::RunDriver(const RunContext& context)
+    : console_(context.console),
+      keyboard_(context.keyboard),
+      command_tail_(context.command_tail),
+      area_file_(context.dos, context.console),
+      lookup_(context.dos),
+      batch_(context.dos) {}
+
+int RunDriver::Run() {
+  try {
+    console_.Clear();
+    StepSucceeded(batch_.CreateBatchScript());
+    ShowBannerAndHeader();
+    TakeCommandLine();
+    area_file_.OpenAreaFile(command_text_);
+    regime_ = FailureRegime::kErrorSkip;
+    WalkAreas();
+    StepSucceeded(area_file_.CloseAreaFile());
+    BlankRestOfTable();
+    ShowCount();
+    PlaceCursor(report_row_ + kFinalRowBelow, 1);
+    return EndRun();
+  } catch (const UntrappedFailure& failure) {
+    ReportUntrappedFailure(console_, keyboard_, failure.error.Message());
+    batch_.Finish();
+    return kUntrappedFailureStatus;
+  } catch (const platform::ProgramExit& exit) {
+    batch_.Finish();
+    return exit.status;
+  }
+}
+
+bool RunDriver::StepSucceeded(platform::DosStatus status) {
+  if (status.ok()) return true;
+  if (regime_ == FailureRegime::kUntrapped) throw UntrappedFailure{status.error()};
+  return false;
+}
+
+bool RunDriver::PlaceCursor(int32_t row, int column) {
+  const bool placed = console_.PlaceCursor(static_cast<int>(row), column);
+  return StepSucceeded(placed ? platform::DosStatus(platform::DosOk{}) : kOffScreen);
+}
+
+void RunDriver::ShowBannerAndHeader() {
+  console_.Print(kBanner);
+  console_.EndLine();
+  console_.Print(kSubtitle);
+  console_.EndLine();
+  console_.EndLine();
+  console_.Print(kAreasHeading);
+  console_.TabTo(kListHeadingColumn);
+  console_.Print(kListHeading);
+  console_.TabTo(kIndexColumn);
+  console_.Print(kIndexHeading);
+  console_.EndLine();
+  console_.Print(std::string(kAreaRuleWidth, '-'));
+  console_.TabTo(kListStampColumn);
+  console_.Print(std::string(kStampRuleWidth, '-'));
+  console_.TabTo(kIndexColumn);
+  console_.Print(std::string(kStampRuleWidth, '-'));
+  console_.EndLine();
+}
+
+void RunDriver::TakeCommandLine() {
+  command_text_ = CommandTextFromTail(command_tail_);
+  convert_first_ = TakeConvertSwitch(command_text_);
+}
+
+void RunDriver::WalkAreas() {
+  areas_to_revise_ = 0;
+  platform::DosResult<int64_t> length = area_file_.Length();
+  if (StepSucceeded(length.ok() ? platform::DosStatus(platform::DosOk{}) : length.error())) {
+    record_count_ = static_cast<int32_t>(
+        std::min<int64_t>(length.value() / static_cast<int64_t>(farea::kRecordSize),
+                          std::numeric_limits<int32_t>::max()));
+  }
+  report_row_ = kFirstReportRow;
+  // A wide counter, so that the walk ends even when the count is the largest 32-bit value.
+  for (int64_t i = 1; i <= record_count_; ++i) ExamineArea(static_cast<int32_t>(i));
+}
+
+void RunDriver::ExamineArea(int32_t record_number) {
+  area_number_ = record_number;
+  if (!StepSucceeded(area_file_.ReadAreaRecord(area_number_))) {
+    // A record that cannot be read is passed over, never examined with stale fields.
+    ++records_lost_;
+    return;
+  }
+  if (area_number_ <= 0) return;
+  const farea::FileAreaRecord& record = area_file_.Record();
+  const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
+  if (index_path.size() == kSkippedIndexPathLength) return;
+  LookUpStamp(farea::CutAtNul(record.ListFilePath()), list_stamp_);
+  LookUpStamp(index_path, index_stamp_);
+  needs_work_ = ListIsNewer(list_stamp_, index_stamp_);
+
+  PlaceCursor(report_row_, 1);
+  console_.Print(farea::CutAtNul(record.AreaName()).substr(0, kShownNameWidth));
+  console_.TabTo(kListStampColumn);
+  console_.Print(list_stamp_);
+  console_.TabTo(kIndexColumn);
+  console_.Print(index_stamp_);
+  if (needs_work_) {
+    ++areas_to_revise_;
+    ++report_row_;
+    batch_.WriteAreaCommands(area_number_, convert_first_);
+  } else {
+    PrintBlankRow();
+  }
+}
+
+void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
+  std::string stamp;
+  lookup_.LookupEntry(kStampOption, path, stamp);
+  converted = To24Hour(stamp);
+}
+
+void RunDriver::PrintBlankRow() {
+  console_.Print(std::string(kBlankRowWidth, ' '));
+}
+
+void RunDriver::BlankRestOfTable() {
+  if (!needs_work_) {
+    PlaceCursor(report_row_, 1);
+    PrintBlankRow();
+  }
+  for (int32_t row = report_row_ + 1; row <= kLastTableRow; ++row) {
+    PlaceCursor(row, 1);
+    PrintBlankRow();
+  }
+}
+
+void RunDriver::ShowCount() {
+  if (areas_to_revise_ == 0) {
+    batch_.WriteUpToDateLine();
+    return;
+  }
+  PlaceCursor(report_row_ + kCountRowBelow, 1);
+  console_.Print(kCountLabel);
+  console_.PrintInteger(areas_to_revise_);
+  console_.EndLine();
+}
+
+int RunDriver::EndRun() {
+  batch_.Finish();
+  if (!batch_.WriteFailed() && records_lost_ == 0) return kSuccessStatus;
+  // Whatever went missing, the user must not take the run for a complete one.
+  if (batch_.WriteFailed()) {
+    console_.Print("Error Writing: ");
+    console_.Print(kBatchScriptName);
+    console_.EndLine();
+  }
+  if (records_lost_ > 0) {
+    console_.Print("Error Reading: ");
+    console_.Print(command_text_);
+    console_.Print(farea::kAreaFileName);
+    console_.EndLine();
+  }
+  return kIncompleteStatus;
+}
+
+}  // namespace planner

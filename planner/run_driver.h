@@ -1,0 +1,80 @@
+// The re-index run: banner, the walk over FAREA.DAT, the table of areas whose list file is newer
+// than their index, and the batch script that re-indexes them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dirent/entry_lookup.h"
+#include "farea/area_file.h"
+#include "planner/batch_script.h"
+#include "platform/console.h"
+#include "platform/dos_services.h"
+#include "platform/keyboard.h"
+
+namespace planner {
+
+// An ordinary end.
+constexpr int kSuccessStatus = 0;
+// The batch script could not be written whole, or a record of FAREA.DAT could not be read.
+constexpr int kIncompleteStatus = 1;
+
+struct RunContext {
+  platform::Console& console;
+  platform::DosServices& dos;
+  platform::Keyboard& keyboard;
+  std::string command_tail;
+};
+
+class RunDriver {
+ public:
+  explicit RunDriver(const RunContext& context);
+  RunDriver(const RunDriver&) = delete;
+  RunDriver& operator=(const RunDriver&) = delete;
+
+  // The whole run, once; returns the exit status.
+  int Run();
+
+ private:
+  // Until FAREA.DAT is open a failing step ends the run with the untrapped-failure report;
+  // from then on a failing step is passed over and the run goes on.
+  enum class FailureRegime { kUntrapped, kErrorSkip };
+  struct UntrappedFailure {
+    platform::DosError error;
+  };
+
+  // Every step that can fail goes through here; true when it succeeded.
+  bool StepSucceeded(platform::DosStatus status);
+  bool PlaceCursor(int32_t row, int column);
+
+  void ShowBannerAndHeader();
+  void TakeCommandLine();
+  void WalkAreas();
+  void ExamineArea(int32_t record_number);
+  void LookUpStamp(std::string_view path, std::string& converted);
+  void PrintBlankRow();
+  void BlankRestOfTable();
+  void ShowCount();
+  int EndRun();
+
+  platform::Console& console_;
+  platform::Keyboard& keyboard_;
+  std::string command_tail_;
+  farea::AreaFile area_file_;
+  dirent::EntryLookup lookup_;
+  BatchScript batch_;
+
+  FailureRegime regime_ = FailureRegime::kUntrapped;
+  std::string command_text_;
+  int16_t convert_first_ = 0;
+  int32_t record_count_ = 0;
+  int32_t area_number_ = 0;
+  int32_t report_row_ = 0;
+  int32_t areas_to_revise_ = 0;
+  int32_t records_lost_ = 0;
+  std::string list_stamp_;
+  std::string index_stamp_;
+  bool needs_work_ = false;
+};
+
+}  // namespace planner

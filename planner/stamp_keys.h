@@ -1,0 +1,24 @@
+// Stamp conversions: the 24-hour form of a stamp text, its date and time keys, and which of two
+// stamps is later.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace planner {
+
+// MM-DD-YY hh:mm:ss, the hour counted from 00 to 23.
+constexpr size_t kConvertedStampLength = 17;
+
+// Cuts `stamp` in place to its first 17 characters with the hour rewritten on the 24-hour clock
+// (from the "am" or "pm" at its end, in any case) and returns a copy of the result.
+std::string To24Hour(std::string& stamp);
+// YYYYMMDD, the two-digit year read as 1980 to 2079.
+int32_t DateKey(std::string_view stamp);
+// hhmmss of a converted stamp.
+int32_t TimeKey(std::string_view converted_stamp);
+// Whether the first converted stamp is later than the second; equal stamps are not.
+bool ListIsNewer(std::string_view list_stamp, std::string_view index_stamp);
+
+}  // namespace planner
