@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/screen_model.h"
@@ -44,14 +45,20 @@ class Console {
   const ScreenModel& Screen() const { return screen_; }
 
  private:
+  // Hands the operation's outcome to the output, if there is one.
+  void Notify(std::string_view stream_bytes);
+
   ScreenModel screen_;
   std::unique_ptr<ConsoleOutput> output_;
   bool stream_form_ = false;
   int stream_column_ = 1;  // counted from the stream's last line end
+  // Reused for the bytes of one operation, so printing does not allocate once it has grown.
+  std::string stream_scratch_;
 };
 
 // The console for this process: the stream form when standard output is not a terminal of
-// at least 80x25, the terminal form otherwise.
+// at least 80x25, the terminal form otherwise. Ignores SIGPIPE for the whole process, so that
+// output whose reader has gone is dropped instead of ending the run.
 std::unique_ptr<Console> MakeProcessConsole();
 
 }  // namespace platform

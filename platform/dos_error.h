@@ -34,8 +34,12 @@ struct DosError {
   friend bool operator==(DosError, DosError) = default;
 };
 
-// Maps a Linux errno to the DOS failure a program on DOS would have met.
+// Maps a Linux errno to the DOS failure a program on DOS would have met (no room left is a
+// full disk, as a write meets it).
 DosError ErrorFromErrno(int error_number);
+// The same for creating a file, where no room left for a new entry is an access error and a
+// missing directory is a missing path.
+DosError CreateErrorFromErrno(int error_number);
 
 struct DosOk {};
 
@@ -44,7 +48,7 @@ template <typename T>
 class DosResult {
  public:
   DosResult(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  DosResult(DosError error) : state_(error) {}       // NOLINT(google-explicit-constructor)
+  DosResult(DosError error) : state_(error) {}      // NOLINT(google-explicit-constructor)
 
   bool ok() const { return std::holds_alternative<T>(state_); }
   const T& value() const { return std::get<T>(state_); }

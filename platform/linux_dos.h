@@ -2,20 +2,20 @@
 // services, with names resolved by DOS rules (drive map, 8.3 matching, case).
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/dos_services.h"
+#include "platform/drive_map.h"
 
 namespace platform {
 
-// Drive letter (capital) to the host directory it stands for.
-using DriveMap = std::map<char, std::string>;
-
-// KORVEX_DRIVE_<letter>=<host directory> for each letter set; C: is "/" unless set.
-DriveMap DriveMapFromEnvironment();
-
+// DS starts as DataSegment::kSegment and ES as the same segment (as a program's start-up
+// leaves them); an input word of FFFFh keeps that value for the call. The transfer area is a
+// 43-byte area of the segment until AH=1Ah names another. A DS:DX outside the data segment
+// (or a transfer area that would run past its end) fails with carry and AX = 9, the DOS code
+// for an invalid memory address.
 class LinuxDos : public DosServices {
  public:
   // Paths without a drive letter are host paths, relative ones from `current_directory`.
@@ -32,6 +32,9 @@ class LinuxDos : public DosServices {
   DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) override;
   DosResult<int64_t> Length(FileHandle file) override;
   DosStatus Close(FileHandle file) override;
+
+  // How many host directory listings were read so far (each is kept for the rest of the run).
+  uint64_t DirectoryListingsRead() const;
 
  private:
   struct State;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -39,6 +39,11 @@ class ScreenModel {
   uint64_t Version() const { return version_; }
 
  private:
+  // Writes one character at the cursor, ending the line first when a wrap is pending.
+  void PutCharacter(char code);
+  // Rows 2-24 move up one row; row 24 becomes blank; row 25 stays.
+  void ScrollWindow();
+
   std::array<std::array<char, kScreenColumns>, kScreenRows> cells_{};
   std::array<std::array<bool, kScreenColumns>, kScreenRows> touched_{};
   int cursor_row_ = 1;

@@ -1,0 +1,14 @@
+#include "platform/command_tail.h"
+
+namespace platform {
+
+std::string CommandTailFromArguments(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Host directory listings read once per run and kept, in the order DOS reports matches.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos_name.h"
+
+namespace platform {
+
+struct ListedName {
+  std::string name;
+  NameForm form;
+};
+
+// The names of one directory that DOS can see (none beginning with "."): the valid 8.3
+// names in ascending order of their form, then the other names in ascending byte order of
+// their capitalised text.
+struct DirectoryListing {
+  std::vector<ListedName> short_names;
+  std::vector<std::string> other_names;
+  std::vector<std::string> other_keys;  // capitalised, parallel to other_names
+
+  // The short names whose form equals `form`, in listing order.
+  std::span<const ListedName> WithForm(const NameForm& form) const;
+  // The other names equal to `name` ignoring case, in listing order.
+  std::span<const std::string> WithLongName(std::string_view name) const;
+};
+
+class ListingCache {
+ public:
+  // The listing of `host_directory`, read on first use; nothing when it cannot be read.
+  const DirectoryListing* Find(const std::string& host_directory);
+  // Forgets one directory's listing (its entries changed).
+  void Forget(const std::string& host_directory) { listings_.erase(host_directory); }
+  // How many directory listings were read from the host so far.
+  uint64_t ListingsRead() const { return listings_read_; }
+
+ private:
+  std::unordered_map<std::string, std::optional<DirectoryListing>> listings_;
+  uint64_t listings_read_ = 0;
+};
+
+}  // namespace platform

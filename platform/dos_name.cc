@@ -1,0 +1,129 @@
+#include "platform/dos_name.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr char kPadding = ' ';
+constexpr char kAnyCharacter = '?';
+constexpr char kFillField = '*';
+constexpr char kExtensionDot = '.';
+constexpr unsigned char kFirstHighCharacter = 0x80;
+
+// The characters DOS takes in a file name besides letters and digits.
+bool IsNameCharacter(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  if (static_cast<unsigned char>(c) >= kFirstHighCharacter) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool IsNameField(std::string_view field, size_t width) {
+  return !field.empty() && field.size() <= width &&
+         std::all_of(field.begin(), field.end(), IsNameCharacter);
+}
+
+// Writes `field` into `out` as DOS reads a pattern field: cut, padded, "*" filling with "?".
+void FillPatternField(std::string_view field, char* out, size_t width) {
+  size_t i = 0;
+  for (; i < width && i < field.size(); ++i) {
+    if (field[i] == kFillField) break;
+    out[i] = ToUpperAscii(field[i]);
+  }
+  const char rest = (i < width && i < field.size()) ? kAnyCharacter : kPadding;
+  std::fill(out + i, out + width, rest);
+}
+
+}  // namespace
+
+std::optional<NameForm> HostNameForm(std::string_view name) {
+  const size_t dot = name.find(kExtensionDot);
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (!IsNameField(base, kNameFieldLength)) return std::nullopt;
+  if (dot != std::string_view::npos && !IsNameField(extension, kExtensionFieldLength)) {
+    return std::nullopt;
+  }
+  NameForm form;
+  form.fill(kPadding);
+  std::transform(base.begin(), base.end(), form.begin(), ToUpperAscii);
+  std::transform(extension.begin(), extension.end(), form.begin() + kNameFieldLength, ToUpperAscii);
+  return form;
+}
+
+std::optional<NameForm> PatternForm(std::string_view pattern) {
+  const size_t dot = pattern.find(kExtensionDot);
+  const std::string_view base = pattern.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+  if (extension.find(kExtensionDot) != std::string_view::npos) return std::nullopt;
+  const auto acceptable = [](char c) {
+    return IsNameCharacter(c) || c == kAnyCharacter || c == kFillField || c == kPadding;
+  };
+  if (!std::all_of(base.begin(), base.end(), acceptable) ||
+      !std::all_of(extension.begin(), extension.end(), acceptable)) {
+    return std::nullopt;
+  }
+  NameForm form;
+  FillPatternField(base, form.data(), kNameFieldLength);
+  FillPatternField(extension, form.data() + kNameFieldLength, kExtensionFieldLength);
+  return form;
+}
+
+char ToUpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Capitalised(std::string_view name) {
+  std::string text(name);
+  std::transform(text.begin(), text.end(), text.begin(), ToUpperAscii);
+  return text;
+}
+
+bool HasWildcards(std::string_view name) {
+  return name.find_first_of("?*") != std::string_view::npos;
+}
+
+bool FormMatches(const NameForm& pattern, const NameForm& name) {
+  for (size_t i = 0; i < kNameFormLength; ++i) {
+    if (pattern[i] != kAnyCharacter && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ToUpperAscii(x) == ToUpperAscii(y);
+         });
+}
+
+std::string NameFromForm(const NameForm& form) {
+  const std::string_view all(form.data(), form.size());
+  const std::string_view base = all.substr(0, kNameFieldLength);
+  const std::string_view extension = all.substr(kNameFieldLength);
+  std::string name(base.substr(0, base.find_last_not_of(kPadding) + 1));
+  const size_t extension_end = extension.find_last_not_of(kPadding);
+  if (extension_end != std::string_view::npos) {
+    name += kExtensionDot;
+    name += extension.substr(0, extension_end + 1);
+  }
+  return name;
+}
+
+std::string CutToShortName(std::string_view host_name) {
+  const size_t dot = host_name.find(kExtensionDot);
+  std::string name(host_name.substr(0, std::min(dot, kNameFieldLength)));
+  if (dot != std::string_view::npos) {
+    std::string_view extension = host_name.substr(dot + 1);
+    extension = extension.substr(0, std::min(extension.find(kExtensionDot), kExtensionFieldLength));
+    if (!extension.empty()) {
+      name += kExtensionDot;
+      name += extension;
+    }
+  }
+  return Capitalised(name);
+}
+
+}  // namespace platform

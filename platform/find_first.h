@@ -1,0 +1,34 @@
+// Find first as DOS answers it, over the host file system: the first entry that matches a
+// file specification and an attribute mask.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/path_resolver.h"
+#include "platform/transfer_area.h"
+
+namespace platform {
+
+class FindFirst {
+ public:
+  explicit FindFirst(PathResolver& resolver) : resolver_(resolver) {}
+
+  // Fails with "file not found" (2), "path not found" (3) or, for a wildcard that matches
+  // nothing and for a volume-label search, "no more files" (18).
+  DosResult<FoundEntry> Search(std::string_view specification, uint16_t mask);
+  // The search state of the last search (valid after a success).
+  const SearchState& State() const { return state_; }
+
+ private:
+  DosResult<FoundEntry> SearchWildcard(const ResolvedDirectory& directory, const NameForm& pattern,
+                                       uint16_t mask);
+
+  PathResolver& resolver_;
+  DosPath path_;  // kept between calls so that its buffer is reused
+  SearchState state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/path_resolver.h"
+
+#include <utility>
+
+#include "platform/dos_name.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kHostRoot[] = "/";
+constexpr std::string_view kParent = "..";
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// DOS sees no host name that begins with ".", and cannot search directories by wildcard.
+bool IsPlainName(std::string_view component) {
+  return !component.empty() && component.front() != '.' && !HasWildcards(component);
+}
+
+}  // namespace
+
+std::string JoinHostPath(std::string_view directory, std::string_view name) {
+  std::string joined;
+  joined.reserve(directory.size() + 1 + name.size());
+  joined += directory;
+  if (joined.empty() || joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+bool IsHostRoot(const std::string& host_path) {
+  struct stat directory {};
+  struct stat root {};
+  return stat(host_path.c_str(), &directory) == 0 && stat(kHostRoot, &root) == 0 &&
+         directory.st_dev == root.st_dev && directory.st_ino == root.st_ino;
+}
+
+bool ResolvedDirectory::IsDosRoot() const {
+  return relative ? IsHostRoot(host_path) : !below_root;
+}
+
+PathResolver::PathResolver(DriveMap drives, std::string current_directory)
+    : drives_(std::move(drives)), current_directory_(std::move(current_directory)) {}
+
+std::optional<std::string> PathResolver::Base(const DosPath& path) const {
+  if (path.drive != 0) {
+    const auto it = drives_.find(path.drive);
+    if (it == drives_.end()) return std::nullopt;
+    return it->second;
+  }
+  return path.rooted ? std::string(kHostRoot) : current_directory_;
+}
+
+std::optional<std::string> PathResolver::LiteralPath(const DosPath& path, struct stat& info) const {
+  if (!path.has_final_name) return std::nullopt;
+  std::optional<std::string> host = Base(path);
+  if (!host) return std::nullopt;
+  for (const std::string_view component : path.components) {
+    if (component != kParent && !IsPlainName(component)) return std::nullopt;
+    *host = JoinHostPath(*host, component);
+  }
+  if (stat(host->c_str(), &info) != 0) return std::nullopt;
+  return host;
+}
+
+DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
+  const DosError not_found{DosFailure::kPathNotFound};
+  std::optional<std::string> base = Base(path);
+  if (!base) return not_found;
+  ResolvedDirectory resolved{std::move(*base), path.drive == 0 && !path.rooted, false};
+  const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
+  for (size_t i = 0; i < directories; ++i) {
+    const std::string_view component = path.components[i];
+    if (component == kParent) {
+      resolved.host_path = JoinHostPath(resolved.host_path, component);
+      continue;
+    }
+    if (!IsPlainName(component)) return not_found;
+    std::optional<std::string> host_name =
+        FindName(resolved.host_path, component,
+                 [](const std::string&, const struct stat& info) { return S_ISDIR(info.st_mode); });
+    if (!host_name) return not_found;
+    resolved.host_path = JoinHostPath(resolved.host_path, *host_name);
+    resolved.below_root = !resolved.relative;
+  }
+  // A drive mapped to a missing directory has no root to search.
+  if (directories == 0 && !IsDirectory(resolved.host_path)) return not_found;
+  return resolved;
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include "platform/screen_model.h"
+
+#include "platform/console_integer.h"
+#include "platform/fit_rule.h"
+
+namespace platform {
+
+void ScreenModel::Clear() {
+  for (int row = 0; row < kWindowRows; ++row) {
+    cells_[row].fill(static_cast<char>(kBlank));
+    touched_[row].fill(true);
+  }
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  wrap_pending_ = false;
+  ++version_;
+}
+
+bool ScreenModel::PlaceCursor(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  wrap_pending_ = false;
+  ++version_;
+  return true;
+}
+
+void ScreenModel::Print(std::string_view text) {
+  if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
+  for (char code : text) PutCharacter(code);
+  ++version_;
+}
+
+void ScreenModel::EndLine() {
+  wrap_pending_ = false;
+  cursor_column_ = 1;
+  if (cursor_row_ >= kWindowRows) {
+    ScrollWindow();
+    cursor_row_ = kWindowRows;
+  } else {
+    ++cursor_row_;
+  }
+  ++version_;
+}
+
+void ScreenModel::TabTo(int column) {
+  if (cursor_column_ == column) return;
+  if (cursor_column_ > column) EndLine();
+  while (cursor_column_ < column && !wrap_pending_) PutCharacter(static_cast<char>(kBlank));
+  ++version_;
+}
+
+void ScreenModel::PrintInteger(int32_t value) {
+  const ConsoleIntegerText text(value);
+  Print(text.View());
+}
+
+uint8_t ScreenModel::Cell(int row, int column) const {
+  return static_cast<uint8_t>(cells_[row - 1][column - 1]);
+}
+
+bool ScreenModel::Touched(int row, int column) const {
+  return touched_[row - 1][column - 1];
+}
+
+std::string_view ScreenModel::Row(int row) const {
+  return std::string_view(cells_[row - 1].data(), kScreenColumns);
+}
+
+void ScreenModel::PutCharacter(char code) {
+  if (wrap_pending_) EndLine();
+  cells_[cursor_row_ - 1][cursor_column_ - 1] = code;
+  touched_[cursor_row_ - 1][cursor_column_ - 1] = true;
+  if (cursor_column_ == kScreenColumns) {
+    wrap_pending_ = true;
+  } else {
+    ++cursor_column_;
+  }
+}
+
+void ScreenModel::ScrollWindow() {
+  std::copy(cells_.begin() + 1, cells_.begin() + kWindowRows, cells_.begin());
+  cells_[kWindowRows - 1].fill(static_cast<char>(kBlank));
+  for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);
+}
+
+std::string FormatConsoleInteger(int32_t value) {
+  return std::string(ConsoleIntegerText(value).View());
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/terminal_view.h"
+
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/output_writer.h"
+
+namespace platform {
+
+TerminalView::TerminalView(int fd, Clock clock) : fd_(fd), clock_(std::move(clock)) {
+  // One full repaint of the screen in glyphs and cursor moves.
+  pending_.reserve(kScreenRows * kScreenColumns * 4);
+}
+
+void TerminalView::Update(const ScreenModel& screen, std::string_view) {
+  if (screen.Version() == painted_version_) return;
+  const auto now = clock_();
+  if (now - last_paint_ < kRefreshInterval) return;
+  last_paint_ = now;
+  Paint(screen);
+}
+
+void TerminalView::Flush(const ScreenModel& screen) {
+  Paint(screen);
+}
+
+void TerminalView::Paint(const ScreenModel& screen) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (!screen.Touched(row, column)) continue;
+      const uint8_t code = screen.Cell(row, column);
+      uint8_t& shown = shown_[row - 1][column - 1];
+      bool& painted = painted_[row - 1][column - 1];
+      if (painted && shown == code) continue;
+      MoveTo(row, column);
+      pending_.append(Cp437Glyph(code));
+      shown = code;
+      painted = true;
+      // After the last column terminals differ (pending wrap or not), so address again.
+      terminal_column_ = column < kScreenColumns ? column + 1 : 0;
+    }
+  }
+  MoveTo(screen.CursorRow(), screen.CursorColumn());
+  painted_version_ = screen.Version();
+  if (pending_.empty()) return;
+  WriteAllBytes(fd_, pending_);
+  pending_.clear();
+}
+
+void TerminalView::MoveTo(int row, int column) {
+  if (row == terminal_row_ && column == terminal_column_) return;
+  pending_.append("\x1b[");
+  pending_.append(std::to_string(row));
+  pending_.push_back(';');
+  pending_.append(std::to_string(column));
+  pending_.push_back('H');
+  terminal_row_ = row;
+  terminal_column_ = column;
+}
+
+}  // namespace platform

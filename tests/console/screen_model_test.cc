@@ -1,0 +1,131 @@
+// The screen model's own contract: failed placements change nothing, which cells count as
+// written, and the number form.
+#include "platform/screen_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using platform::ScreenModel;
+
+struct Position {
+  int row;
+  int column;
+};
+
+class PlacementTest : public testing::TestWithParam<Position> {};
+
+TEST_P(PlacementTest, OutsideScreenFailsAndChangesNothing) {
+  ScreenModel screen;
+  screen.Clear();
+  screen.Print("abc");
+  const uint64_t version = screen.Version();
+
+  EXPECT_FALSE(screen.PlaceCursor(GetParam().row, GetParam().column));
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 4);
+  EXPECT_EQ(screen.Version(), version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outside, PlacementTest,
+                         testing::Values(Position{0, 1}, Position{26, 1}, Position{1, 0},
+                                         Position{1, 81}, Position{-1, 40}, Position{0, 0},
+                                         Position{26, 81}, Position{INT32_MAX, INT32_MIN}));
+
+TEST(ScreenModelTest, CornersOfScreenCanBePlaced) {
+  ScreenModel screen;
+  for (const Position corner :
+       {Position{1, 1}, Position{1, 80}, Position{25, 1}, Position{25, 80}}) {
+    EXPECT_TRUE(screen.PlaceCursor(corner.row, corner.column));
+    EXPECT_EQ(screen.CursorRow(), corner.row);
+    EXPECT_EQ(screen.CursorColumn(), corner.column);
+  }
+}
+
+// The terminal view leaves untouched cells alone, so what counts as written matters.
+TEST(ScreenModelTest, OnlyWrittenCellsAreTouched) {
+  ScreenModel screen;
+  EXPECT_FALSE(screen.Touched(1, 1));
+  EXPECT_FALSE(screen.Touched(25, 80));
+
+  screen.PlaceCursor(25, 10);
+  screen.Print("ab");
+  EXPECT_TRUE(screen.Touched(25, 10));
+  EXPECT_TRUE(screen.Touched(25, 11));
+  EXPECT_FALSE(screen.Touched(25, 9));
+  EXPECT_FALSE(screen.Touched(25, 12));
+  EXPECT_FALSE(screen.Touched(1, 1));
+
+  screen.Clear();
+  EXPECT_TRUE(screen.Touched(1, 1));
+  EXPECT_TRUE(screen.Touched(24, 80));
+  EXPECT_FALSE(screen.Touched(25, 1));
+  EXPECT_EQ(screen.Cell(25, 10), 'a');
+}
+
+TEST(ScreenModelTest, ScrollingTouchesWindowButNotRow25) {
+  ScreenModel screen;
+  screen.PlaceCursor(24, 1);
+  screen.EndLine();
+  EXPECT_TRUE(screen.Touched(1, 1));
+  EXPECT_TRUE(screen.Touched(24, 80));
+  EXPECT_EQ(screen.Cell(24, 80), platform::kBlank);
+  EXPECT_FALSE(screen.Touched(25, 1));
+}
+
+TEST(ScreenModelTest, EveryByteIsKeptAsItsCode) {
+  ScreenModel screen;
+  std::string all_codes;
+  for (int code = 0; code < 256; ++code) all_codes.push_back(static_cast<char>(code));
+  screen.Print(all_codes);
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(screen.Cell(1 + code / 80, 1 + code % 80), code) << "code " << code;
+  }
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.CursorColumn(), 17);
+}
+
+TEST(ScreenModelTest, VersionCountsChanges) {
+  ScreenModel screen;
+  uint64_t version = screen.Version();
+  auto changed = [&] {
+    const bool moved = screen.Version() != version;
+    version = screen.Version();
+    return moved;
+  };
+  screen.Clear();
+  EXPECT_TRUE(changed());
+  screen.Print("x");
+  EXPECT_TRUE(changed());
+  screen.EndLine();
+  EXPECT_TRUE(changed());
+  screen.TabTo(5);
+  EXPECT_TRUE(changed());
+  screen.PlaceCursor(3, 3);
+  EXPECT_TRUE(changed());
+  screen.PrintInteger(7);
+  EXPECT_TRUE(changed());
+}
+
+struct IntegerCase {
+  int32_t value;
+  const char* text;
+};
+
+class ConsoleIntegerTest : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ConsoleIntegerTest, SignOrBlankDigitsAndTrailingBlank) {
+  EXPECT_EQ(platform::FormatConsoleInteger(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ConsoleIntegerTest,
+                         testing::Values(IntegerCase{3, " 3 "}, IntegerCase{-3, "-3 "},
+                                         IntegerCase{0, " 0 "}, IntegerCase{10, " 10 "},
+                                         IntegerCase{-100, "-100 "},
+                                         IntegerCase{INT32_MIN, "-2147483648 "},
+                                         IntegerCase{INT32_MAX, " 2147483647 "}));
+
+}  // namespace

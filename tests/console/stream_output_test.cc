@@ -1,0 +1,185 @@
+// The plain stream as it reaches a descriptor: every byte, in order, however the descriptor
+// takes them, and on every way the console ends.
+#include "platform/stream_output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::Console;
+using platform::StreamOutput;
+
+// Collects everything written to a pipe on a thread of its own. A slow reader keeps the pipe
+// full, so that writes have to wait for it.
+class PipeReader {
+ public:
+  enum Pace { kFast, kSlow };
+  explicit PipeReader(Pace pace = kFast) {
+    if (pipe(fds_) != 0) ADD_FAILURE() << "pipe failed";
+    reader_ = std::thread([this, pace] {
+      char chunk[4096];
+      const std::size_t chunk_size = pace == kSlow ? 512 : sizeof chunk;
+      for (;;) {
+        if (pace == kSlow) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        const ssize_t got = read(fds_[0], chunk, chunk_size);
+        if (got > 0) {
+          bytes_.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+          return;
+        }
+      }
+    });
+  }
+  ~PipeReader() {
+    CloseWriteEnd();
+    if (reader_.joinable()) reader_.join();
+    close(fds_[0]);
+  }
+  int write_fd() const { return fds_[1]; }
+  void CloseWriteEnd() {
+    if (fds_[1] >= 0) close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Everything written, once the write end is closed.
+  const std::string& Finish() {
+    CloseWriteEnd();
+    reader_.join();
+    return bytes_;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+  std::thread reader_;
+  std::string bytes_;
+};
+
+std::string NumberedLine(int number) {
+  return "line " + std::to_string(number);
+}
+
+// Far more than one buffer, so the output goes out in several blocks.
+constexpr int kManyLines = 40000;
+
+std::string ExpectedManyLines() {
+  std::string expected;
+  for (int line = 0; line < kManyLines; ++line) expected += NumberedLine(line) + "\r\n";
+  return expected;
+}
+
+void PrintManyLines(Console& console) {
+  for (int line = 0; line < kManyLines; ++line) {
+    console.Print(NumberedLine(line));
+    console.EndLine();
+  }
+}
+
+TEST(StreamOutputTest, LongOutputArrivesWholeAndInOrder) {
+  PipeReader pipe_reader;
+  {
+    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()), true);
+    PrintManyLines(console);
+    console.Flush();
+  }
+  EXPECT_EQ(pipe_reader.Finish(), ExpectedManyLines());
+}
+
+extern "C" void CountInterruption(int) {}
+
+// A signal that arrives while a write waits for the reader makes the write return early
+// (a partial count or EINTR); the stream must carry on from where it stopped.
+TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
+  struct sigaction handler {};
+  handler.sa_handler = CountInterruption;
+  sigemptyset(&handler.sa_mask);
+  handler.sa_flags = 0;  // no SA_RESTART, so blocked writes are interrupted
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGALRM, &handler, &previous), 0);
+  itimerval every_millisecond{{0, 1000}, {0, 1000}};
+  ASSERT_EQ(setitimer(ITIMER_REAL, &every_millisecond, nullptr), 0);
+
+  PipeReader pipe_reader(PipeReader::kSlow);
+  {
+    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()), true);
+    PrintManyLines(console);
+    console.Flush();
+  }
+  const std::string received = pipe_reader.Finish();
+
+  itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_EQ(received, ExpectedManyLines());
+}
+
+TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
+  testing_support::TempDir dir;
+  const std::string path = (dir.path() / "out").string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    Console console(std::make_unique<StreamOutput>(fd), true);
+    console.Print("Number of Index Areas to Revise:");
+    console.PrintInteger(2);
+    console.EndLine();
+    EXPECT_EQ(testing_support::ReadFile(path), "") << "the stream is buffered";
+  }
+  close(fd);
+  EXPECT_EQ(testing_support::ReadFile(path), "Number of Index Areas to Revise: 2 \r\n");
+}
+
+TEST(StreamOutputTest, RepeatedFlushesWriteEachByteOnce) {
+  testing_support::TempDir dir;
+  const std::string path = (dir.path() / "out").string();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    Console console(std::make_unique<StreamOutput>(fd), true);
+    console.Print("one");
+    console.Flush();
+    console.Flush();
+    console.EndLine();
+    console.Flush();
+  }
+  close(fd);
+  EXPECT_EQ(testing_support::ReadFile(path), "one\r\n");
+}
+
+// The process console on a pipe whose reader has gone: the run goes on and ends normally.
+TEST(StreamOutputTest, ProcessConsoleSurvivesClosedPipe) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], 1);
+    close(fds[1]);
+    {
+      auto console = platform::MakeProcessConsole();
+      PrintManyLines(*console);
+      console->Flush();
+    }
+    _exit(7);
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+}  // namespace

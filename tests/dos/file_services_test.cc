@@ -1,0 +1,189 @@
+// The file services over real files: name resolution, reads, writes and every failure text.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/linux_dos.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::DosFile;
+using platform::DosResult;
+using platform::FileHandle;
+using platform::OpenMode;
+using testing_support::TempDir;
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Runs the body with the effective user "nobody" when the test runs as root, so that file
+// permissions count.
+template <typename Body>
+void AsUnprivilegedUser(Body body) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(seteuid(kNobody), 0);
+  }
+  body();
+  if (root) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+}
+
+class FileServicesTest : public ::testing::Test {
+ protected:
+  FileServicesTest()
+      : dos_(platform::DriveMap{{'C', root_.path().string()}}, root_.path().string()) {}
+
+  std::string ErrorText(const DosResult<FileHandle>& result) {
+    if (result.ok()) {
+      dos_.Close(result.value());
+      return "(opened)";
+    }
+    return std::string(result.error().Message());
+  }
+
+  TempDir root_;
+  platform::LinuxDos dos_;
+};
+
+TEST_F(FileServicesTest, OpenFindsANameInAnyCaseAndReadsAtOffsets) {
+  root_.Write("bbs/farea.dat", "0123456789");
+  for (const char* name :
+       {"C:\\BBS\\FAREA.DAT", "bbs/farea.dat", "BBS\\Farea.Dat", "C:\\BBS\\FAREA.DATX"}) {
+    SCOPED_TRACE(name);
+    const DosResult<FileHandle> opened = dos_.Open(name, OpenMode::kRead);
+    ASSERT_TRUE(opened.ok()) << opened.error().Message();
+    DosFile file(dos_, opened.value());
+    std::array<uint8_t, 4> buffer{};
+    const DosResult<size_t> got = dos_.ReadAt(file.handle(), 3, buffer);
+    ASSERT_TRUE(got.ok());
+    EXPECT_EQ(got.value(), 4u);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "3456");
+    EXPECT_EQ(dos_.ReadAt(file.handle(), 8, buffer).value(), 2u);  // short at the end
+    EXPECT_EQ(dos_.ReadAt(file.handle(), 20, buffer).value(), 0u);
+    EXPECT_EQ(dos_.Length(file.handle()).value(), 10);
+    EXPECT_TRUE(file.Close().ok());
+  }
+}
+
+TEST_F(FileServicesTest, CreateReplacesAnExistingNameInAnyCaseOrMakesItAsGiven) {
+  root_.Write("KORMAKX.BAT", "old contents, longer than the new");
+  const DosResult<FileHandle> created = dos_.Create("kormakx.bat");
+  ASSERT_TRUE(created.ok());
+  ASSERT_TRUE(dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n")).ok());
+  ASSERT_TRUE(dos_.Write(created.value(), Bytes("DUNVREL /F:2\r\n")).ok());
+  ASSERT_TRUE(dos_.Close(created.value()).ok());
+  EXPECT_EQ(root_.Read("KORMAKX.BAT"), "DUNVREL /F:1\r\nDUNVREL /F:2\r\n");
+  EXPECT_FALSE(root_.Exists("kormakx.bat"));
+
+  const DosResult<FileHandle> fresh = dos_.Create("C:\\New.Bat");
+  ASSERT_TRUE(fresh.ok());
+  ASSERT_TRUE(dos_.Close(fresh.value()).ok());
+  EXPECT_TRUE(root_.Exists("New.Bat"));
+  // The created name is found afterwards, although the root's listing was read before.
+  EXPECT_TRUE(dos_.Open("C:\\NEW.BAT", OpenMode::kRead).ok());
+}
+
+TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
+  const auto file = root_.Write("FAREA.DAT", "x");
+  using std::filesystem::perms;
+  // Whichever class the unprivileged user falls into, it may pass the directory and read.
+  std::filesystem::permissions(root_.path(), perms::group_exec | perms::others_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+  AsUnprivilegedUser([&] {
+    EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kReadWrite)), "Permission denied");
+    EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kWrite)), "Permission denied");
+    EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kRead)), "(opened)");
+    EXPECT_EQ(ErrorText(dos_.Create("C:\\FAREA.DAT")), "Permission denied");
+    EXPECT_EQ(ErrorText(dos_.Create("C:\\NEW.BAT")), "Permission denied");  // C: is not writable
+  });
+}
+
+TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
+  root_.MakeDir("adir");
+  ASSERT_EQ(mkfifo((root_.path() / "pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    bool create;
+    OpenMode mode;
+    const char* message;
+  } const cases[] = {
+      {"C:\\MISSING.DAT", false, OpenMode::kRead, "File not found"},
+      {"C:\\NODIR\\FAREA.DAT", false, OpenMode::kRead, "Path not found"},
+      {"C:\\NODIR\\KORMAKX.BAT", true, OpenMode::kWrite, "Path not found"},
+      {"Q:\\FAREA.DAT", false, OpenMode::kRead, "Path not found"},
+      {"Q:\\KORMAKX.BAT", true, OpenMode::kWrite, "Path not found"},
+      {"C:\\ADIR", false, OpenMode::kRead, "Path/File access error"},
+      {"C:\\ADIR", false, OpenMode::kReadWrite, "Path/File access error"},
+      {"C:\\ADIR", true, OpenMode::kWrite, "Path/File access error"},
+      {"C:\\ADIR\\", false, OpenMode::kRead, "Path/File access error"},
+      {"C:\\PIPE", false, OpenMode::kRead, "Device unavailable"},  // would block without a writer
+      {"C:\\PIPE", false, OpenMode::kWrite, "Device unavailable"},
+      {"C:\\PIPE", true, OpenMode::kWrite, "Device unavailable"},
+      {"C:\\NUL", false, OpenMode::kRead, "Device unavailable"},
+      {"C:\\F?AREA.DAT", false, OpenMode::kRead, "File not found"},
+      {"C:\\K*.BAT", true, OpenMode::kWrite, "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.create ? " create" : " open"));
+    EXPECT_EQ(ErrorText(c.create ? dos_.Create(c.name) : dos_.Open(c.name, c.mode)), c.message);
+  }
+}
+
+TEST_F(FileServicesTest, CreateThroughALinkToAFullDeviceFailsOnlyOnWrite) {
+  std::filesystem::create_symlink("/dev/full", root_.path() / "kormakx.bat");
+  const DosResult<FileHandle> created = dos_.Create("KORMAKX.BAT");
+  ASSERT_TRUE(created.ok()) << created.error().Message();
+  const platform::DosStatus written = dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().Message(), "Disk full");
+  EXPECT_TRUE(dos_.Close(created.value()).ok());
+}
+
+TEST_F(FileServicesTest, HandlesAreSmallNumbersAndABadOneFailsCleanly) {
+  root_.Write("a.dat", "a");
+  const FileHandle first = dos_.Open("A.DAT", OpenMode::kRead).value();
+  const FileHandle second = dos_.Open("A.DAT", OpenMode::kRead).value();
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(second, 6);
+  ASSERT_TRUE(dos_.Close(first).ok());
+  EXPECT_EQ(dos_.Open("A.DAT", OpenMode::kRead).value(), 5);  // the lowest free handle again
+  std::array<uint8_t, 1> byte{};
+  for (const FileHandle bad : {first + 10, -1, 0, 4}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(dos_.ReadAt(bad, 0, byte).ok());
+    EXPECT_FALSE(dos_.Write(bad, byte).ok());
+    EXPECT_FALSE(dos_.Length(bad).ok());
+    EXPECT_FALSE(dos_.Close(bad).ok());
+  }
+  ASSERT_TRUE(dos_.Close(second).ok());
+  EXPECT_FALSE(dos_.Close(second).ok());  // closed twice
+}
+
+TEST_F(FileServicesTest, OpenedFilesAreNotInheritedByPrograms) {
+  root_.Write("a.dat", "a");
+  const FileHandle file = dos_.Open("A.DAT", OpenMode::kRead).value();
+  bool found_cloexec = false;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path(), ignored) == root_.path() / "a.dat") {
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // reads wait as a file's do
+      found_cloexec = true;
+    }
+  }
+  EXPECT_TRUE(found_cloexec);
+  dos_.Close(file);
+}
+
+}  // namespace
