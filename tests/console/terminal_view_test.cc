@@ -196,6 +196,22 @@ TEST_F(TerminalViewTest, RepaintsOnlyChangedCells) {
   ExpectTerminalShowsModel(terminal);
 }
 
+TEST_F(TerminalViewTest, DestroyingConsolePaintsWhatIsHeldBack) {
+  console_->Clear();
+  console_->Print("held back");
+  console_->PlaceCursor(9, 1);
+  TinyTerminal terminal;
+  terminal.Feed(NewOutput());
+  EXPECT_EQ(terminal.Cell(1, 1), " ") << "only the clear was painted so far";
+
+  console_.reset();
+  terminal.Feed(NewOutput());
+  EXPECT_EQ(terminal.Cell(1, 1), "h");
+  EXPECT_EQ(terminal.Cell(1, 9), "k");
+  EXPECT_EQ(terminal.row(), 9);
+  EXPECT_EQ(terminal.column(), 1);
+}
+
 TEST_F(TerminalViewTest, ScrolledRowsAreRepainted) {
   Console& console = *console_;
   console.Clear();
