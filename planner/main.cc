@@ -1,0 +1,44 @@
+// kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
+#include <cstdio>
+#include <cstring>
+
+#include "planner/run_driver.h"
+#include "platform/command_tail.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/linux_dos.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kormak [directory] [/A]\n"
+    "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
+    "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
+    "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
+    "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, 255 kormakx.bat not created.\n";
+
+bool IsOnlyArgument(int argc, char** argv, const char* option) {
+  return argc == 2 && std::strcmp(argv[1], option) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (IsOnlyArgument(argc, argv, "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (IsOnlyArgument(argc, argv, "--version")) {
+    std::puts("kormak " KORMAK_VERSION);
+    return 0;
+  }
+  platform::LinuxDos dos(platform::DriveMapFromEnvironment());
+  std::unique_ptr<platform::Console> console = platform::MakeProcessConsole();
+  platform::TerminalKeyboard keyboard;
+  planner::RunDriver driver(
+      {*console, dos, keyboard, platform::CommandTailFromArguments(argc, argv)});
+  const int status = driver.Run();
+  console->Flush();
+  return status;
+}

@@ -1,0 +1,167 @@
+#include "farea/area_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "farea/cut_at_nul.h"
+#include "platform/linux_dos.h"
+#include "platform/program_exit.h"
+#include "tests/run/register_recorder.h"
+#include "tests/support/temp_dir.h"
+#include "tools/farea_record_builder.h"
+
+namespace {
+
+std::string Areas(int count, const std::string& prefix = "Area") {
+  std::vector<tools::AreaFields> areas;
+  for (int i = 1; i <= count; ++i) {
+    areas.push_back({prefix + " " + std::to_string(i), "list" + std::to_string(i), "index"});
+  }
+  return tools::MakeAreaFile(areas);
+}
+
+std::string ShownName(const farea::AreaFile& file) {
+  return std::string(farea::CutAtNul(file.Record().AreaName()));
+}
+
+class AreaFileTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir_;
+  platform::LinuxDos linux_dos_{platform::DriveMap{{'C', dir_.path().string()}},
+                                dir_.path().string()};
+  run_tests::RegisterRecorder dos_{linux_dos_};
+  platform::Console console_;
+  farea::AreaFile file_{dos_, console_};
+};
+
+TEST_F(AreaFileTest, AppendsABackslashUnlessTheTextIsEmptyOrEndsInOne) {
+  dir_.Write("FAREA.DAT", Areas(1, "Top"));
+  dir_.Write("areas/FAREA.DAT", Areas(2, "Sub"));
+  const struct {
+    std::string command_text;
+    std::string extended;
+    std::string first_area;
+  } cases[] = {
+      {"", "", "Top 1"},
+      {"C:", "C:\\", "Top 1"},
+      {"AREAS", "AREAS\\", "Sub 1"},
+      {"AREAS\\", "AREAS\\", "Sub 1"},
+      {"areas/", "areas/\\", "Sub 1"},
+      {"AREAS   ", "AREAS   \\", "Sub 1"},
+  };
+  for (const auto& c : cases) {
+    farea::AreaFile file(dos_, console_);
+    std::string text = c.command_text;
+    file.OpenAreaFile(text);
+    EXPECT_EQ(text, c.extended);
+    int32_t number = 1;
+    ASSERT_TRUE(file.ReadAreaRecord(number).ok());
+    EXPECT_EQ(ShownName(file), c.first_area) << c.command_text;
+    file.CloseAreaFile();
+  }
+}
+
+TEST_F(AreaFileTest, OpensForReadingOnlyAndNeverCreates) {
+  dir_.Write("FAREA.DAT", Areas(1));
+  std::filesystem::permissions(dir_.path() / "FAREA.DAT", std::filesystem::perms::owner_read);
+  std::string text;
+  file_.OpenAreaFile(text);
+  int32_t number = 1;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(ShownName(file_), "Area 1");
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kCreate), 0);
+  for (platform::OpenMode mode : dos_.open_modes) EXPECT_EQ(mode, platform::OpenMode::kRead);
+  EXPECT_FALSE(dos_.open_modes.empty());
+}
+
+TEST_F(AreaFileTest, AFailedOpenPrintsTheNameTriedAndEndsWithStatusZero) {
+  dir_.MakeDir("empty");
+  const std::string long_dir(70, 'D');
+  const struct {
+    std::string command_text;
+    std::vector<std::string> rows;  // rows 1 to 3 of the screen
+  } cases[] = {
+      {"", {"", "Error Opening: FAREA.DAT", ""}},
+      {"EMPTY", {"", "Error Opening: EMPTY\\FAREA.DAT", ""}},
+      {"NOWHERE\\", {"", "Error Opening: NOWHERE\\FAREA.DAT", ""}},
+      {"*", {"", "Error Opening: *\\FAREA.DAT", ""}},
+      // Each of the three items starts a new line when it does not fit the rest of the line.
+      {long_dir, {"", "Error Opening:", long_dir + "\\FAREA.DAT"}},
+  };
+  for (const auto& c : cases) {
+    platform::Console console;
+    farea::AreaFile file(dos_, console);
+    std::string text = c.command_text;
+    try {
+      file.OpenAreaFile(text);
+      ADD_FAILURE() << "opened " << c.command_text;
+    } catch (const platform::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0);
+    }
+    for (int row = 1; row <= 3; ++row) {
+      std::string shown(console.Screen().Row(row));
+      shown.erase(shown.find_last_not_of(std::string(" \0", 2)) + 1);
+      EXPECT_EQ(shown, c.rows[row - 1]) << c.command_text << " row " << row;
+    }
+    EXPECT_EQ(console.Screen().CursorColumn(), 1);
+  }
+  EXPECT_FALSE(dir_.Exists("FAREA.DAT"));
+  EXPECT_FALSE(dir_.Exists("empty/FAREA.DAT"));
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kCreate), 0);
+}
+
+TEST_F(AreaFileTest, ReadsEveryWholeRecordAndNoPieceBehindThem) {
+  dir_.Write("FAREA.DAT", Areas(2) + std::string(40, '#'));  // 2,600 bytes
+  std::string text;
+  file_.OpenAreaFile(text);
+  ASSERT_TRUE(file_.Length().ok());
+  EXPECT_EQ(file_.Length().value(), 2600);
+
+  int32_t number = 2;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(ShownName(file_), "Area 2");
+
+  const farea::FileAreaRecord before = file_.Record();
+  number = 3;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(file_.Record().bytes, before.bytes);
+
+  number = 1;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(ShownName(file_), "Area 1");
+}
+
+TEST_F(AreaFileTest, AsksTheLengthAnewForEveryRecord) {
+  const std::filesystem::path farea = dir_.Write("FAREA.DAT", Areas(3));
+  std::string text;
+  file_.OpenAreaFile(text);
+  int32_t number = 3;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(number, 3);
+  std::filesystem::resize_file(farea, 2 * farea::kRecordSize);
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(ShownName(file_), "Area 3");
+}
+
+TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
+  dir_.Write("FAREA.DAT", Areas(2));
+  std::string text;
+  file_.OpenAreaFile(text);
+  int32_t number = 1;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  const platform::DosError device_error{platform::DosFailure::kDeviceIo};
+  dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
+  number = 2;
+  const platform::DosStatus status = file_.ReadAreaRecord(number);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), device_error);
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(ShownName(file_), "Area 1");
+}
+
+}  // namespace

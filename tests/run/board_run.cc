@@ -1,0 +1,62 @@
+#include "tests/run/board_run.h"
+
+#include "planner/run_driver.h"
+
+namespace run_tests {
+namespace {
+
+constexpr std::string_view kEarlier = "1995-06-08 10:00:00";
+constexpr std::string_view kLater = "1995-06-09 14:05:42";
+constexpr std::string_view kEarlierShown = "06-08-95 10:00:00";
+constexpr std::string_view kLaterShown = "06-09-95 14:05:42";
+
+}  // namespace
+
+BoardRun::BoardRun(bool interactive)
+    : linux_dos_(platform::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()),
+      dos_(linux_dos_),
+      keyboard_(interactive) {}
+
+void BoardRun::LayOut(std::string_view description, const tools::BoardOptions& options) {
+  tools::LayOutBoard(tools::ParseBoardDescription(description), dir_.path(), options);
+}
+
+int BoardRun::Run(std::string_view command_tail) {
+  planner::RunDriver driver({console_, dos_, keyboard_, std::string(command_tail)});
+  return driver.Run();
+}
+
+std::vector<std::string> BoardRun::ShownRows() const {
+  return run_tests::ShownRows(Screen());
+}
+
+std::vector<std::string> ShownRows(const platform::ScreenModel& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    std::string shown(screen.Row(row));
+    for (char& c : shown) {
+      if (c == '\0') c = ' ';
+    }
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    rows.push_back(shown);
+  }
+  return rows;
+}
+
+std::string AreaLine(const std::string& name, bool due) {
+  const std::string_view list_time = due ? kLater : kEarlier;
+  const std::string_view index_time = due ? kEarlier : kLater;
+  return name + " | " + name + ".lst | " + std::string(list_time) + " | " + name + ".idx | " +
+         std::string(index_time) + "\n";
+}
+
+std::string ShownAreaRow(const std::string& name, bool due) {
+  std::string row = name;
+  row.resize(41, ' ');
+  row += due ? kLaterShown : kEarlierShown;
+  row += "    ";
+  row += due ? kEarlierShown : kLaterShown;
+  return row;
+}
+
+}  // namespace run_tests

@@ -1,0 +1,64 @@
+// A whole run in process for tests: a board laid out in a temporary directory, the real Linux
+// DOS services over it, a console that is only the screen model, and a keyboard that no one
+// presses.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/linux_dos.h"
+#include "tests/support/faulty_dos.h"
+#include "tests/support/temp_dir.h"
+#include "tools/board_layout.h"
+
+namespace run_tests {
+
+class UnpressedKeyboard : public platform::Keyboard {
+ public:
+  explicit UnpressedKeyboard(bool interactive) : interactive_(interactive) {}
+  bool Interactive() const override { return interactive_; }
+  void WaitForKey() override { ++waits; }
+
+  int waits = 0;
+
+ private:
+  bool interactive_;
+};
+
+class BoardRun {
+ public:
+  explicit BoardRun(bool interactive = false);
+
+  const testing_support::TempDir& Dir() const { return dir_; }
+  // Lays the board of `description` out in the directory (see tools/board_layout.h).
+  void LayOut(std::string_view description, const tools::BoardOptions& options = {});
+  // Runs once with `command_tail`; returns the exit status.
+  int Run(std::string_view command_tail);
+
+  std::string Batch() const { return dir_.Read("kormakx.bat"); }
+  const platform::ScreenModel& Screen() const { return console_.Screen(); }
+  std::vector<std::string> ShownRows() const;
+  testing_support::FaultyDos& Dos() { return dos_; }
+  UnpressedKeyboard& Keyboard() { return keyboard_; }
+
+ private:
+  testing_support::TempDir dir_;
+  platform::LinuxDos linux_dos_;
+  testing_support::FaultyDos dos_;
+  platform::Console console_;
+  UnpressedKeyboard keyboard_;
+};
+
+// Rows of a screen model as shown: cells never written show as blanks, trailing blanks dropped.
+std::vector<std::string> ShownRows(const platform::ScreenModel& screen);
+
+// One description line for an area whose list file is newer than its index (due) or older;
+// `name` (one word) also names its files.
+std::string AreaLine(const std::string& name, bool due);
+// The area row the table shows for such an area.
+std::string ShownAreaRow(const std::string& name, bool due);
+
+}  // namespace run_tests

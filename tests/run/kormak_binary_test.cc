@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/run/kormak_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/board_layout.h"
+
+namespace {
+
+using run_tests::ProcessResult;
+
+const std::string kNewLine = "\r\n";
+const std::string kBlankRow(79, ' ');
+const std::string kHeader =
+    "Korvex v1.1\r\nRe-index planner for file areas\r\n\r\n"
+    "File Areas Needing Re-Indexing" +
+    std::string(12, ' ') + "List File Stamp" + std::string(5, ' ') + "Index File Stamp\r\n" +
+    std::string(39, '-') + "  " + std::string(17, '-') + "    " + std::string(17, '-') + "\r\n";
+const std::string kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
+
+// An area row as printed: the name from column 1, the list stamp from 42, the index stamp
+// from 63.
+std::string Row(std::string name, const std::string& list, const std::string& index) {
+  name.resize(41, ' ');
+  return name + list + "    " + index;
+}
+
+std::string BlankRows(int count) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) rows += kNewLine + kBlankRow;
+  return rows;
+}
+
+std::string CountLine(int count) {
+  return kNewLine + "Number of Index Areas to Revise: " + std::to_string(count) + " " + kNewLine;
+}
+
+void UseTimeZone(const std::string& zone) {
+  setenv("TZ", zone.c_str(), 1);
+  tzset();
+}
+
+// A board in a temporary directory, run with the built binary; every run must leave
+// FAREA.DAT and the area files as they were, bytes and times.
+class KormakBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseTimeZone(zone_); }
+
+  void LayOut(std::string_view description, const tools::BoardOptions& options = {}) {
+    tools::LayOutBoard(tools::ParseBoardDescription(description), board_.path(), options);
+  }
+
+  ProcessResult Run(const std::vector<std::string>& arguments) {
+    auto before = run_tests::SnapshotFiles(board_.path());
+    before.erase("kormakx.bat");
+    ProcessResult result = run_tests::RunKormak(
+        board_.path(), arguments, {"TZ=" + zone_, "KORVEX_DRIVE_C=" + board_.path().string()});
+    auto after = run_tests::SnapshotFiles(board_.path());
+    after.erase("kormakx.bat");
+    EXPECT_TRUE(before == after) << "the run changed a file of the board";
+    return result;
+  }
+
+  std::string Batch() const { return board_.Read("kormakx.bat"); }
+
+  std::string zone_ = "UTC";
+  testing_support::TempDir board_;
+};
+
+// Three areas of which only the second is due; the third has equal stamps.
+constexpr std::string_view kTypicalBoard = R"(
+Games     | files\games.lst | 1995-06-08 10:00:00 | files\games.idx | 1995-06-09 14:05:42
+Utilities | files\utils.lst | 1995-06-09 14:05:42 | files\utils.idx | 1995-06-08 10:00:00
+Graphics  | files\gfx.lst   | 1996-01-01 08:00:00 | files\gfx.idx   | 1996-01-01 08:00:00
+)";
+const std::string kTypicalStream =
+    kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") + kNewLine + kBlankRow +
+    kNewLine + Row("Utilities", "06-09-95 14:05:42", "06-08-95 10:00:00") + kNewLine +
+    Row("Graphics", "01-01-96 08:00:00", "01-01-96 08:00:00") + kNewLine + kBlankRow +
+    BlankRows(1) + BlankRows(15) + CountLine(1);
+
+TEST_F(KormakBinaryTest, TypicalRunWithAndWithoutTheConvertSwitch) {
+  LayOut(kTypicalBoard, {.farea_path = "areas/FAREA.DAT"});
+  const struct {
+    std::vector<std::string> arguments;
+    std::string batch;
+  } cases[] = {
+      {{"areas"}, "DUNVREL /F:2\r\n"},
+      {{"areas", "/A"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+      {{"AREAS", "/a"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+  };
+  for (const auto& c : cases) {
+    // An earlier, longer script is always replaced.
+    board_.Write("kormakx.bat", std::string(300, 'x'));
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, kTypicalStream);
+    EXPECT_EQ(Batch(), c.batch);
+  }
+}
+
+TEST_F(KormakBinaryTest, CommandTailsNameTheDirectoryAroundTheSwitch) {
+  LayOut(R"(
+Games     | C:\FILES\GAMES.LST | 1995-06-08 10:00:00 | C:\FILES\GAMES.IDX | 1995-06-09 14:05:42
+Utilities | C:\FILES\UTILS.LST | 1995-06-09 14:05:42 | C:\FILES\UTILS.IDX | 1995-06-08 10:00:00
+Graphics  | C:\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\FILES\GFX.IDX   | 1996-01-01 08:00:00
+)",
+         {.farea_path = "areas/FAREA.DAT"});
+  const ProcessResult result = Run({"c:\\areas", "/a"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kTypicalStream);
+  EXPECT_EQ(Batch(), "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n");
+
+  // Only the first switch is taken out; the second stays in the name that is tried.
+  const ProcessResult twice = Run({"/A/A"});
+  EXPECT_EQ(twice.status, 0);
+  EXPECT_EQ(twice.output, kHeader + kNewLine + "Error Opening:   /A\\FAREA.DAT" + kNewLine);
+  EXPECT_EQ(Batch(), "");
+}
+
+TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsExamined) {
+  const std::string no_area = kHeader + kBlankRow + BlankRows(16);
+  const struct {
+    std::string name;
+    std::string farea;
+  } cases[] = {
+      {"empty", ""},
+      {"shorter than a record", std::string(1279, '#')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    board_.Write("FAREA.DAT", c.farea);
+    const ProcessResult result = Run({});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, no_area);
+    EXPECT_EQ(Batch(), kUpToDateLine);
+  }
+}
+
+TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsDue) {
+  LayOut(R"(
+Games     | games.lst | 1995-06-08 10:00:00 | games.idx | 1995-06-09 14:05:42
+Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
+)");
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") +
+                               kNewLine + kBlankRow + kNewLine +
+                               Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") +
+                               kNewLine + kBlankRow + BlankRows(1) + BlankRows(16));
+  EXPECT_EQ(Batch(), kUpToDateLine);
+}
+
+TEST_F(KormakBinaryTest, IgnoresAPieceAfterTheLastWholeRecord) {
+  LayOut(kTypicalBoard, {.trailing_bytes = 100});
+  ASSERT_EQ(std::filesystem::file_size(board_.path() / "FAREA.DAT"), 3 * 1280 + 100u);
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kTypicalStream);
+  EXPECT_EQ(Batch(), "DUNVREL /F:2\r\n");
+}
+
+TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
+  std::string description;
+  std::string expected = kHeader;
+  for (int area = 1; area <= 12; ++area) {
+    const std::string name = "Area" + std::to_string(area);
+    const bool due = area == 3 || area == 12;
+    description += name + " | a" + std::to_string(area) + ".lst | " +
+                   (due ? "2003-03-03 15:00:00" : "2003-03-03 09:00:00") + " | a" +
+                   std::to_string(area) + ".idx | 2003-03-03 12:00:00\n";
+    if (area > 1) expected += kNewLine;
+    expected += Row(name, due ? "03-03-03 15:00:00" : "03-03-03 09:00:00", "03-03-03 12:00:00");
+    if (!due) expected += kNewLine + kBlankRow;
+  }
+  expected += BlankRows(14) + CountLine(2);
+  LayOut(description, {.farea_path = "areas/FAREA.DAT"});
+  const struct {
+    std::vector<std::string> arguments;
+    std::string batch;
+  } cases[] = {
+      {{"areas"}, "DUNVREL /F:3\r\nDUNVREL /F:12\r\n"},
+      {{"areas", "/A"}, "ZELPORAK /F:3\r\nDUNVREL /F:3\r\nZELPORAK /F:12\r\nDUNVREL /F:12\r\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(Batch(), c.batch);
+  }
+}
+
+// One area for each way two stamps compare, in local time of more than one zone.
+constexpr std::string_view kStampBoard = R"(
+Equal         | eq.lst   | 1995-06-09 14:05:42 | eq.idx   | 1995-06-09 14:05:42
+DateBeatsTime | date.lst | 1995-06-10 08:00:00 | date.idx | 1995-06-09 23:00:00
+Afternoon     | pm.lst   | 1995-06-09 13:00:00 | pm.idx   | 1995-06-09 11:00:00
+Year2000      | y2k.lst  | 2000-01-02 10:00:00 | y2k.idx  | 1999-12-31 10:00:00
+NoList        | gone.lst | missing             | nol.idx  | 1995-06-09 14:05:42
+NoIndex       | noi.lst  | 1995-06-09 14:05:42 | gone.idx | missing
+OneChar       | one.lst  | 1995-06-09 14:05:42 | X        | missing
+EmptyIndex    | empt.lst | 1995-06-09 14:05:42 |          | missing
+TwoSeconds    | two.lst  | 1995-06-09 14:05:44 | two.idx  | 1995-06-09 14:05:42
+ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcde | long.lst | 1995-06-09 14:05:42 | long.idx | 1995-06-08 10:00:00
+OddSecond     | odd.lst  | 1995-06-09 14:05:43 | odd.idx  | 1995-06-09 14:05:42
+)";
+
+class KormakTimeZoneTest : public KormakBinaryTest,
+                           public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    zone_ = GetParam();
+    KormakBinaryTest::SetUp();
+  }
+};
+
+TEST_P(KormakTimeZoneTest, ComparesStampsByDateThenTimeWithFourDigitYears) {
+  const std::string expected =
+      kHeader + Row("Equal", "06-09-95 14:05:42", "06-09-95 14:05:42") + kNewLine + kBlankRow +
+      kNewLine + Row("DateBeatsTime", "06-10-95 08:00:00", "06-09-95 23:00:00") + kNewLine +
+      Row("Afternoon", "06-09-95 13:00:00", "06-09-95 11:00:00") + kNewLine +
+      Row("Year2000", "01-02-00 10:00:00", "12-31-99 10:00:00") + kNewLine +
+      Row("NoList", "00-00-80 00:00:00", "06-09-95 14:05:42") + kNewLine + kBlankRow + kNewLine +
+      Row("NoIndex", "06-09-95 14:05:42", "00-00-80 00:00:00") + kNewLine +
+      Row("EmptyIndex", "06-09-95 14:05:42", "00-00-80 00:00:00") + kNewLine +
+      Row("TwoSeconds", "06-09-95 14:05:44", "06-09-95 14:05:42") + kNewLine +
+      Row("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd", "06-09-95 14:05:42", "06-08-95 10:00:00") +
+      kNewLine + Row("OddSecond", "06-09-95 14:05:42", "06-09-95 14:05:42") + kNewLine + kBlankRow +
+      BlankRows(1) + BlankRows(9) + CountLine(7);
+  LayOut(kStampBoard);
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, expected);
+  EXPECT_EQ(Batch(),
+            "DUNVREL /F:2\r\nDUNVREL /F:3\r\nDUNVREL /F:4\r\nDUNVREL /F:6\r\nDUNVREL /F:8\r\n"
+            "DUNVREL /F:9\r\nDUNVREL /F:10\r\n");
+}
+
+// A zone with summer time and one with a half-hour offset, besides UTC.
+INSTANTIATE_TEST_SUITE_P(Zones, KormakTimeZoneTest,
+                         ::testing::Values("UTC", "Europe/Berlin", "Australia/Adelaide"));
+
+TEST_F(KormakBinaryTest, AMissingAreaFileLeavesTheScriptEmpty) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string tried;
+  } cases[] = {
+      {{}, "FAREA.DAT"},
+      {{"c:\\areas", "/a"}, "C:\\AREAS   \\FAREA.DAT"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, kHeader + kNewLine + "Error Opening: " + c.tried + kNewLine);
+    EXPECT_TRUE(board_.Exists("kormakx.bat"));
+    EXPECT_EQ(Batch(), "");
+    EXPECT_FALSE(board_.Exists("FAREA.DAT"));
+  }
+}
+
+TEST_F(KormakBinaryTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
+  LayOut(kTypicalBoard);
+  board_.MakeDir("kormakx.bat");
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.output,
+            "\r\nPath/File access error in line 0 of module KORMAK   at address 0000:0000\r\n");
+}
+
+TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
+  LayOut(kTypicalBoard);
+  std::filesystem::create_symlink("/dev/full", board_.path() / "kormakx.bat");
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kTypicalStream + "Error Writing: kormakx.bat" + kNewLine);
+  EXPECT_TRUE(std::filesystem::is_character_file(board_.path() / "kormakx.bat"));
+}
+
+TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
+  const ProcessResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "kormak 1.1.0\n");
+  const ProcessResult help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: kormak", 0), 0u);
+  EXPECT_FALSE(board_.Exists("kormakx.bat"));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A DOS wrapper for tests that keeps the register blocks of every service call with the
+// zero-terminated text DS:DX named, and the mode of every open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/faulty_dos.h"
+
+namespace run_tests {
+
+struct RecordedCall {
+  uint8_t interrupt;
+  platform::RegisterSet in;
+  platform::RegisterSet out;
+  std::string text_at_ds_dx;
+};
+
+class RegisterRecorder : public testing_support::FaultyDos {
+ public:
+  using FaultyDos::FaultyDos;
+
+  void CallDosService(uint8_t interrupt, const platform::RegisterSet& in,
+                      platform::RegisterSet& out) override {
+    std::string text;
+    for (uint8_t byte : Memory().From(in.dx)) {
+      if (byte == 0) break;
+      text += static_cast<char>(byte);
+    }
+    FaultyDos::CallDosService(interrupt, in, out);
+    calls.push_back({interrupt, in, out, text});
+  }
+
+  platform::DosResult<platform::FileHandle> Open(std::string_view name,
+                                                 platform::OpenMode mode) override {
+    open_modes.push_back(mode);
+    return FaultyDos::Open(name, mode);
+  }
+
+  std::vector<RecordedCall> calls;
+  std::vector<platform::OpenMode> open_modes;
+};
+
+}  // namespace run_tests

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/run/board_run.h"
+
+namespace {
+
+using run_tests::AreaLine;
+using run_tests::BoardRun;
+using run_tests::ShownAreaRow;
+using testing_support::DosCallKind;
+
+const std::string kSubtitle = "Re-index planner for file areas";
+const std::string kHeading = "File Areas Needing Re-Indexing" + std::string(12, ' ') +
+                             "List File Stamp" + std::string(5, ' ') + "Index File Stamp";
+const std::string kRule =
+    std::string(39, '-') + "  " + std::string(17, '-') + "    " + std::string(17, '-');
+
+std::string Name(int area) {
+  return "Area" + std::to_string(100 + area).substr(1);
+}
+
+std::string DueAreas(int count) {
+  std::string description;
+  for (int area = 1; area <= count; ++area) description += AreaLine(Name(area), true);
+  return description;
+}
+
+std::string IndexLines(int first, int last) {
+  std::string lines;
+  for (int area = first; area <= last; ++area)
+    lines += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+  return lines;
+}
+
+// Rows of a screen: `top` from row 1, then blank rows up to row 25 but for those in `at`.
+std::vector<std::string> Rows(std::vector<std::string> top,
+                              const std::vector<std::pair<int, std::string>>& at = {}) {
+  top.resize(25);
+  for (const auto& [row, text] : at) top[row - 1] = text;
+  return top;
+}
+
+std::vector<std::string> AreaRows(int first, int last) {
+  std::vector<std::string> rows;
+  for (int area = first; area <= last; ++area) rows.push_back(ShownAreaRow(Name(area), true));
+  return rows;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void ExpectScreen(const BoardRun& run, const std::vector<std::string>& rows, int cursor_row,
+                  int cursor_column) {
+  const std::vector<std::string> shown = run.ShownRows();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(shown[row - 1], rows[row - 1]) << "row " << row;
+  }
+  EXPECT_EQ(run.Screen().CursorRow(), cursor_row);
+  EXPECT_EQ(run.Screen().CursorColumn(), cursor_column);
+}
+
+TEST(RunScreenTest, KeepsTheRowsOfTheSecondAndFourthOfFiveAreas) {
+  BoardRun run;
+  run.LayOut(AreaLine("Area01", false) + AreaLine("Area02", true) + AreaLine("Area03", false) +
+             AreaLine("Area04", true) + AreaLine("Area05", false));
+  EXPECT_EQ(run.Run(""), 0);
+  ExpectScreen(run,
+               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow("Area02", true),
+                     ShownAreaRow("Area04", true), "", "", "Number of Index Areas to Revise: 2"}),
+               11, 1);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:2\r\nDUNVREL /F:4\r\n");
+}
+
+TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
+  BoardRun run;
+  run.LayOut(AreaLine("Area01", false) + AreaLine("Area02", false) + AreaLine("Area03", false),
+             {.farea_path = "areas/FAREA.DAT"});
+  EXPECT_EQ(run.Run(" areas /A"), 0);
+  ExpectScreen(run, Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule}), 9, 1);
+  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+}
+
+TEST(RunScreenTest, ScrollsOnceTheCountLineOrTheRowsPassTheWindow) {
+  const struct {
+    int due;
+    std::vector<std::string> rows;
+    int cursor_row;
+  } cases[] = {
+      // The count line lands on row 24; ending it scrolls, and the cursor goes to row 25.
+      {16,
+       Rows(Join({kSubtitle, "", kHeading, kRule}, AreaRows(1, 16)),
+            {{23, "Number of Index Areas to Revise: 16"}}),
+       25},
+      // The count line lands on row 25, outside the window; the last placement fails.
+      {17,
+       Rows(Join({kSubtitle, "", kHeading, kRule}, AreaRows(1, 17)),
+            {{25, "Number of Index Areas to Revise: 17"}}),
+       24},
+      // The twentieth row is on row 25; the count line follows it on a new line.
+      {20,
+       Rows(Join({"", kHeading, kRule}, AreaRows(1, 19)),
+            {{23, "Number of Index Areas to Revise: 20"}, {25, AreaRows(20, 20)[0]}}),
+       24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.due) + " due");
+    BoardRun run;
+    run.LayOut(DueAreas(c.due));
+    EXPECT_EQ(run.Run(""), 0);
+    ExpectScreen(run, c.rows, c.cursor_row, 1);
+    EXPECT_EQ(run.Batch(), IndexLines(1, c.due));
+  }
+}
+
+TEST(RunScreenTest, AnUpToDateAreaOnTheLastRowsScrollsTheWindow) {
+  const struct {
+    int due_before;
+    std::vector<std::string> rows;
+  } cases[] = {
+      // Its row is printed on row 24, its blanks start a new line below it and scroll.
+      {18,
+       Rows(Join({kHeading, kRule}, AreaRows(1, 18)),
+            {{21, ShownAreaRow("Area19", false)}, {23, "Number of Index Areas to Revise: 18"}})},
+      // On row 25 the row is blanked again there; only the count line scrolls.
+      {19, Rows(Join({kHeading, kRule}, AreaRows(1, 19)),
+                {{23, "Number of Index Areas to Revise: 19"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.due_before) + " due before it");
+    BoardRun run;
+    run.LayOut(DueAreas(c.due_before) + AreaLine(Name(c.due_before + 1), false));
+    EXPECT_EQ(run.Run(""), 0);
+    ExpectScreen(run, c.rows, 24, 1);
+    EXPECT_EQ(run.Batch(), IndexLines(1, c.due_before));
+  }
+}
+
+TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
+  BoardRun run;
+  run.LayOut(DueAreas(3));
+  // Reads are counted from record 1, so the second one is record 2.
+  run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
+  EXPECT_EQ(run.Run(""), 1);
+  ExpectScreen(run,
+               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true),
+                     ShownAreaRow(Name(3), true), "", "", "Number of Index Areas to Revise: 2",
+                     "Error Reading: FAREA.DAT"}),
+               12, 1);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:1\r\nDUNVREL /F:3\r\n");
+}
+
+TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
+  BoardRun run;
+  run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
+  run.Dos().FailCall(DosCallKind::kWrite, 1, {platform::DosFailure::kDiskFull});
+  run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
+  EXPECT_EQ(run.Run(" c:\\areas /a"), 1);
+  ExpectScreen(run,
+               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true), "",
+                     "", "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
+                     "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
+               12, 1);
+  EXPECT_EQ(run.Batch(), "");
+}
+
+TEST(RunScreenTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
+  for (const bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "at the keyboard" : "redirected");
+    BoardRun run(interactive);
+    run.LayOut(DueAreas(1));
+    run.Dir().MakeDir("kormakx.bat");
+    EXPECT_EQ(run.Run(""), 255);
+    std::vector<std::string> rows = {
+        "", "Path/File access error in line 0 of module KORMAK   at address 0000:0000"};
+    if (interactive) rows.insert(rows.end(), {"", "Hit any key to return to system"});
+    ExpectScreen(run, Rows(rows), interactive ? 5 : 3, 1);
+    EXPECT_EQ(run.Keyboard().waits, interactive ? 1 : 0);
+  }
+}
+
+}  // namespace
