@@ -1,0 +1,216 @@
+// Fuzz target: the console fed a sequence of operations decoded from the input, in both its
+// forms. After every operation the cursor lies within rows 1-25 and columns 1-80, every cell
+// holds a blank or a code that was printed, and the plain stream got only what the operation
+// may put there; at the end the terminal's bytes, replayed, show exactly the model.
+#include <stdio.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/terminal_view.h"
+#include "tests/fault/terminal_replay.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kCodes = 256;
+// Columns asked for tabs range a little beyond the screen on both sides.
+constexpr int kLowestTabColumn = -20;
+// Between two operations the clock moves on by this much times an input byte, so that the
+// view sometimes paints at once and sometimes holds changes back.
+constexpr std::chrono::milliseconds kClockStep{5};
+// Every cell is checked after this many operations and at the end; the cursor after each.
+constexpr size_t kCellCheckInterval = 16;
+
+void Require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "console fuzzer: %s\n", what);
+  std::abort();
+}
+
+// Hands out the input's bytes; zeros once it is used up.
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return at_ == size_; }
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  int32_t Word() {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = (value << 8) | Byte();
+    return static_cast<int32_t>(value);
+  }
+  std::string_view Text(size_t length) {
+    length = std::min(length, size_ - at_);
+    const std::string_view text(reinterpret_cast<const char*>(data_ + at_), length);
+    at_ += length;
+    return text;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// Keeps the stream bytes of the last operation.
+class StreamRecorder : public platform::ConsoleOutput {
+ public:
+  explicit StreamRecorder(std::string& last) : last_(last) {}
+  void Update(const platform::ScreenModel&, std::string_view stream_bytes) override {
+    last_.assign(stream_bytes);
+  }
+  void Flush(const platform::ScreenModel&) override {}
+
+ private:
+  std::string& last_;
+};
+
+// `bytes` is `text`, or a line end and then `text`.
+bool IsTextPerhapsOnNewLine(std::string_view bytes, std::string_view text) {
+  if (bytes.starts_with(kLineEnd) && bytes.size() == kLineEnd.size() + text.size()) {
+    bytes.remove_prefix(kLineEnd.size());
+  }
+  return bytes == text;
+}
+
+bool IsTabBlanks(std::string_view bytes, int column) {
+  if (bytes.starts_with(kLineEnd)) bytes.remove_prefix(kLineEnd.size());
+  return bytes.find_first_not_of(' ') == std::string_view::npos &&
+         static_cast<int>(bytes.size()) <= std::max(column - 1, 0);
+}
+
+struct CloseFile {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+std::string ReadAll(FILE* file) {
+  std::string bytes;
+  std::rewind(file);
+  std::array<char, 4096> block;
+  for (size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+    bytes.append(block.data(), got);
+  }
+  return bytes;
+}
+
+void CheckCursor(const platform::ScreenModel& screen) {
+  Require(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::kScreenRows &&
+              screen.CursorColumn() >= 1 && screen.CursorColumn() <= platform::kScreenColumns,
+          "the cursor off the screen");
+}
+
+void CheckCells(const platform::ScreenModel& screen, const std::array<bool, kCodes>& printed) {
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      const uint8_t code = screen.Cell(row, column);
+      // Code 0 is a cell never printed (a scroll moves such cells too); it shows as a blank.
+      if (!screen.Touched(row, column)) {
+        Require(code == 0, "a cell never written holds a code");
+      } else {
+        Require(code == 0 || code == platform::kBlank || printed[code],
+                "a cell holds a code never printed");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input input(data, size);
+  // Declared first, so that it is closed only after the consoles that write to it.
+  const std::unique_ptr<FILE, CloseFile> terminal_file(tmpfile());
+  Require(terminal_file != nullptr, "no temporary file for the terminal");
+  auto now = std::chrono::steady_clock::time_point{};
+  std::string stream_bytes;
+  platform::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
+  platform::Console terminal(
+      std::make_unique<platform::TerminalView>(fileno(terminal_file.get()), [&now] { return now; }),
+      false);
+  std::array<bool, kCodes> printed{};
+  size_t operations = 0;
+
+  while (!input.empty()) {
+    const uint8_t operation = input.Byte();
+    now += kClockStep * (operation >> 4);
+    const platform::ScreenModel& screen = stream.Screen();
+    const int row_before = screen.CursorRow();
+    const int column_before = screen.CursorColumn();
+    switch (operation % 6) {
+      case 0: {
+        const std::string row25(screen.Row(platform::kScreenRows));
+        stream.Clear();
+        terminal.Clear();
+        Require(stream_bytes.empty(), "clearing put bytes into the stream");
+        Require(screen.Row(platform::kScreenRows) == row25, "clearing changed row 25");
+        break;
+      }
+      case 1: {
+        const int row = static_cast<int8_t>(input.Byte());
+        const int column = static_cast<int8_t>(input.Byte());
+        const bool placed = stream.PlaceCursor(row, column);
+        Require(placed == terminal.PlaceCursor(row, column), "the two forms placed differently");
+        Require(stream_bytes.empty(), "a cursor placement put bytes into the stream");
+        const bool inside = row >= 1 && row <= platform::kScreenRows && column >= 1 &&
+                            column <= platform::kScreenColumns;
+        Require(placed == inside, "a placement inside failed or one outside succeeded");
+        Require(placed ? screen.CursorRow() == row && screen.CursorColumn() == column
+                       : screen.CursorRow() == row_before && screen.CursorColumn() == column_before,
+                "the cursor is not where the placement left it");
+        break;
+      }
+      case 2: {
+        const std::string_view text = input.Text(input.Byte());
+        for (char c : text) printed[static_cast<uint8_t>(c)] = true;
+        stream.Print(text);
+        terminal.Print(text);
+        Require(IsTextPerhapsOnNewLine(stream_bytes, text), "printing streamed other bytes");
+        break;
+      }
+      case 3:
+        stream.EndLine();
+        terminal.EndLine();
+        Require(stream_bytes == kLineEnd, "a line end streamed other bytes");
+        break;
+      case 4: {
+        const int column = kLowestTabColumn + input.Byte();
+        stream.TabTo(column);
+        terminal.TabTo(column);
+        Require(IsTabBlanks(stream_bytes, column), "a tab streamed other bytes");
+        break;
+      }
+      case 5: {
+        const int32_t value = input.Word();
+        const std::string text = platform::FormatConsoleInteger(value);
+        for (char c : text) printed[static_cast<uint8_t>(c)] = true;
+        stream.PrintInteger(value);
+        terminal.PrintInteger(value);
+        Require(IsTextPerhapsOnNewLine(stream_bytes, text), "an integer streamed other bytes");
+        break;
+      }
+    }
+    CheckCursor(screen);
+    if (++operations % kCellCheckInterval == 0) CheckCells(screen, printed);
+  }
+  CheckCells(stream.Screen(), printed);
+
+  terminal.Flush();
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
+            "the two forms' screens differ");
+  }
+  const fault_tests::TerminalReplay replay =
+      fault_tests::ReplayTerminal(ReadAll(terminal_file.get()));
+  Require(replay.fault.empty(), replay.fault.c_str());
+  const std::string difference = fault_tests::DifferenceFromScreen(replay, terminal.Screen());
+  Require(difference.empty(), difference.c_str());
+  return 0;
+}
