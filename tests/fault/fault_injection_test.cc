@@ -1,0 +1,318 @@
+// Every DOS call a typical run makes, failed in turn: the run ends with the status and the
+// report its rules give, the batch file is complete or its loss is reported, and FAREA.DAT and
+// the area files keep their bytes and times.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/fault/fault_run.h"
+
+namespace {
+
+using fault_tests::FaultRun;
+using fault_tests::RunOutcome;
+using platform::DosError;
+using platform::DosFailure;
+using testing_support::DosCallKind;
+
+enum class Outcome {
+  kComplete,         // as the clean run: status 0, the same screen and batch file
+  kUntrapped,        // 255 with the untrapped-failure report, and no batch file
+  kOpeningFailed,    // 0 with "Error Opening: ", and an empty batch file
+  kReadingReported,  // 1 with "Error Reading: ", and only the lost records' lines missing
+  kWritingReported,  // 1 with "Error Writing: kormakx.bat", and no line that was not due
+  kLikeMissingFile,  // as a run in which the file looked up does not exist
+};
+
+// A range of calls of a kind that reaches up to the clean run's last call of it.
+constexpr int kThroughTheLast = 0;
+// With kReadingReported: the failure loses every record, not one.
+constexpr int kEveryRecord = -1;
+
+struct FaultCase {
+  DosCallKind kind;
+  int first;
+  int last;
+  Outcome outcome;
+  // With kReadingReported: the k-th call loses record k minus this.
+  int record_shift;
+  const char* calls;
+};
+
+const FaultCase kCases[] = {
+    {DosCallKind::kCreate, 1, kThroughTheLast, Outcome::kUntrapped, 0, "creating the batch file"},
+    {DosCallKind::kOpen, 1, kThroughTheLast, Outcome::kOpeningFailed, 0,
+     "the existence test of FAREA.DAT, then its open for reading"},
+    {DosCallKind::kClose, 1, 1, Outcome::kOpeningFailed, 0, "closing the existence test's file"},
+    {DosCallKind::kLength, 1, 1, Outcome::kReadingReported, kEveryRecord,
+     "the length the records are counted from"},
+    {DosCallKind::kLength, 2, kThroughTheLast, Outcome::kReadingReported, 1,
+     "the length asked again before each record"},
+    {DosCallKind::kRead, 1, kThroughTheLast, Outcome::kReadingReported, 0, "one read a record"},
+    {DosCallKind::kFindFirst, 1, kThroughTheLast, Outcome::kLikeMissingFile, 0,
+     "the list file, then the index file of each examined area"},
+    {DosCallKind::kClose, 2, 2, Outcome::kComplete, 0, "closing FAREA.DAT after the walk"},
+    {DosCallKind::kClose, 3, 3, Outcome::kWritingReported, 0, "closing the batch file"},
+    {DosCallKind::kWrite, 1, kThroughTheLast, Outcome::kWritingReported, 0,
+     "writing out the batch file's lines"},
+};
+
+constexpr DosCallKind kKinds[] = {DosCallKind::kOpen,     DosCallKind::kCreate, DosCallKind::kRead,
+                                  DosCallKind::kWrite,    DosCallKind::kLength, DosCallKind::kClose,
+                                  DosCallKind::kFindFirst};
+
+const DosError kInjected{DosFailure::kDeviceIo};
+
+std::string KindName(DosCallKind kind) {
+  switch (kind) {
+    case DosCallKind::kOpen:
+      return "open";
+    case DosCallKind::kCreate:
+      return "create";
+    case DosCallKind::kRead:
+      return "read";
+    case DosCallKind::kWrite:
+      return "write";
+    case DosCallKind::kLength:
+      return "length";
+    case DosCallKind::kClose:
+      return "close";
+    case DosCallKind::kFindFirst:
+      return "find first";
+  }
+  return "?";
+}
+
+std::string UntrappedReport(std::string_view message) {
+  return std::string(message) + " in line 0 of module KORMAK   at address 0000:0000";
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find("\r\n"), text.size());
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 2, text.size()));
+  }
+  return lines;
+}
+
+// Whether `part` holds lines of `whole` only, in the same order.
+bool LinesTakenFrom(std::string_view part, std::string_view whole) {
+  const std::vector<std::string> taken = Lines(part);
+  const std::vector<std::string> all = Lines(whole);
+  size_t at = 0;
+  for (const std::string& line : taken) {
+    while (at < all.size() && all[at] != line) ++at;
+    if (at == all.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+struct CleanRun {
+  RunOutcome outcome;
+  std::array<int, testing_support::kDosCallKinds> calls{};
+};
+
+CleanRun RunCleanly() {
+  FaultRun run;
+  run.LayOut(fault_tests::TypicalBoard());
+  CleanRun clean{run.Run(), {}};
+  for (DosCallKind kind : kKinds)
+    clean.calls[static_cast<size_t>(kind)] = run.Board().Dos().Calls(kind);
+  return clean;
+}
+
+int LastCall(const FaultCase& c, const CleanRun& clean) {
+  return c.last == kThroughTheLast ? clean.calls[static_cast<size_t>(c.kind)] : c.last;
+}
+
+// The k-th file the typical run looks up: list then index of every area whose index path is
+// not one character long. Its area (counted from 0) and whether it is the list file.
+std::pair<size_t, bool> LookedUpFile(int k) {
+  const std::vector<tools::BoardArea> board = fault_tests::TypicalBoard();
+  int lookups = 0;
+  for (size_t area = 0; area < board.size(); ++area) {
+    if (board[area].index.path.size() == 1) continue;
+    if (++lookups == k) return {area, true};
+    if (++lookups == k) return {area, false};
+  }
+  ADD_FAILURE() << "the typical run makes no find first " << k;
+  return {0, true};
+}
+
+RunOutcome RunWithoutFile(int k) {
+  const auto [area, list] = LookedUpFile(k);
+  std::vector<tools::BoardArea> board = fault_tests::TypicalBoard();
+  (list ? board[area].list : board[area].index).time.reset();
+  FaultRun run;
+  run.LayOut(board);
+  return run.Run();
+}
+
+void ExpectOutcome(const FaultCase& c, int k, const RunOutcome& got, const CleanRun& clean) {
+  const std::string area_file(fault_tests::kTypicalAreaFileName);
+  switch (c.outcome) {
+    case Outcome::kComplete:
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.rows, clean.outcome.rows);
+      EXPECT_EQ(got.batch, clean.outcome.batch);
+      break;
+    case Outcome::kUntrapped:
+      EXPECT_EQ(got.status, 255);
+      EXPECT_TRUE(got.Shows(UntrappedReport(kInjected.Message())));
+      EXPECT_FALSE(got.batch.has_value());
+      break;
+    case Outcome::kOpeningFailed:
+      EXPECT_EQ(got.status, 0);
+      EXPECT_TRUE(got.Shows("Error Opening: " + area_file));
+      EXPECT_EQ(got.batch, "");
+      break;
+    case Outcome::kReadingReported: {
+      EXPECT_EQ(got.status, 1);
+      EXPECT_TRUE(got.Shows("Error Reading: " + area_file));
+      std::vector<int> lost = {k - c.record_shift};
+      if (c.record_shift == kEveryRecord) {
+        lost.clear();
+        for (int record = 1; record <= static_cast<int>(fault_tests::TypicalBoard().size());
+             ++record) {
+          lost.push_back(record);
+        }
+      }
+      EXPECT_EQ(got.batch, fault_tests::BatchWithout(*clean.outcome.batch, lost));
+      break;
+    }
+    case Outcome::kWritingReported:
+      EXPECT_EQ(got.status, 1);
+      EXPECT_TRUE(got.Shows("Error Writing: kormakx.bat"));
+      ASSERT_TRUE(got.batch.has_value());
+      EXPECT_TRUE(LinesTakenFrom(*got.batch, *clean.outcome.batch)) << *got.batch;
+      // The screen report is complete all the same.
+      for (const std::string& row : clean.outcome.rows) {
+        if (!row.empty()) {
+          EXPECT_TRUE(got.Shows(row)) << row;
+        }
+      }
+      break;
+    case Outcome::kLikeMissingFile: {
+      const RunOutcome missing = RunWithoutFile(k);
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.status, missing.status);
+      EXPECT_EQ(got.rows, missing.rows);
+      EXPECT_EQ(got.batch, missing.batch);
+      break;
+    }
+  }
+}
+
+TEST(FaultInjectionTest, TheTableCoversEveryCallOfACleanRun) {
+  const CleanRun clean = RunCleanly();
+  ASSERT_EQ(clean.outcome.status, 0);
+  for (DosCallKind kind : kKinds) {
+    SCOPED_TRACE(KindName(kind));
+    const int calls = clean.calls[static_cast<size_t>(kind)];
+    // For the record of what was tried (--gtest_output=xml shows it).
+    RecordProperty(KindName(kind) + " calls", calls);
+    EXPECT_GT(calls, 0) << "the typical run never reaches this kind of call";
+    for (int k = 1; k <= calls; ++k) {
+      int rows = 0;
+      for (const FaultCase& c : kCases) {
+        if (c.kind == kind && k >= c.first && k <= LastCall(c, clean)) ++rows;
+      }
+      EXPECT_EQ(rows, 1) << "call " << k << " is in " << rows << " rows of the table";
+    }
+  }
+}
+
+TEST(FaultInjectionTest, EveryCallFailedInTurnEndsAsItsRulesSayAndChangesNoFile) {
+  const CleanRun clean = RunCleanly();
+  ASSERT_EQ(clean.outcome.status, 0);
+  ASSERT_TRUE(clean.outcome.batch.has_value());
+  for (const FaultCase& c : kCases) {
+    for (int k = c.first; k <= LastCall(c, clean); ++k) {
+      SCOPED_TRACE(KindName(c.kind) + " call " + std::to_string(k) + " (" + c.calls + ")");
+      FaultRun run;
+      run.LayOut(fault_tests::TypicalBoard());
+      run.Board().Dos().FailCall(c.kind, k, kInjected);
+      const RunOutcome got = run.Run();
+      EXPECT_TRUE(got.files_kept);
+      ExpectOutcome(c, k, got, clean);
+    }
+  }
+}
+
+TEST(FaultInjectionTest, ALostChunkOfALargeBatchFileIsReportedAndTheOthersAreWritten) {
+  // Enough due areas for a batch file written in several chunks.
+  constexpr int kDueAreas = 600;
+  std::string description;
+  for (int area = 1; area <= kDueAreas; ++area) {
+    description += run_tests::AreaLine("A" + std::to_string(area), true);
+  }
+  FaultRun clean_run;
+  clean_run.LayOut(tools::ParseBoardDescription(description));
+  const RunOutcome clean = clean_run.Run();
+  const int writes = clean_run.Board().Dos().Calls(DosCallKind::kWrite);
+  RecordProperty("write calls", writes);
+  ASSERT_GT(writes, 1);
+  for (int k = 1; k <= writes; ++k) {
+    SCOPED_TRACE("write call " + std::to_string(k));
+    FaultRun run;
+    run.LayOut(tools::ParseBoardDescription(description));
+    run.Board().Dos().FailCall(DosCallKind::kWrite, k, DosError{DosFailure::kDiskFull});
+    const RunOutcome got = run.Run();
+    EXPECT_EQ(got.status, 1);
+    EXPECT_TRUE(got.Shows("Error Writing: kormakx.bat"));
+    ASSERT_TRUE(got.batch.has_value());
+    // Whole lines are lost, never half of one, and every other chunk is there.
+    EXPECT_TRUE(LinesTakenFrom(*got.batch, *clean.batch));
+    EXPECT_TRUE(got.batch->ends_with("\r\n"));
+    EXPECT_LT(got.batch->size(), clean.batch->size());
+    EXPECT_GT(got.batch->size(), clean.batch->size() / writes);
+    EXPECT_TRUE(got.files_kept);
+  }
+}
+
+TEST(FaultInjectionTest, TheUntrappedReportNamesWhatCreatingTheBatchFileMet) {
+  const struct {
+    DosFailure failure;
+    const char* message;
+  } cases[] = {
+      {DosFailure::kPermissionDenied, "Permission denied"},
+      {DosFailure::kPathFileAccess, "Path/File access error"},
+      {DosFailure::kPathNotFound, "Path not found"},
+      {DosFailure::kTooManyFiles, "Too many files"},
+      {DosFailure::kDeviceUnavailable, "Device unavailable"},
+      {DosFailure::kDiskNotReady, "Disk not ready"},
+      {DosFailure::kDiskMedia, "Disk-media error"},
+      {DosFailure::kDeviceIo, "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    FaultRun run;
+    run.LayOut(fault_tests::TypicalBoard());
+    run.Board().Dos().FailCall(DosCallKind::kCreate, 1, DosError{c.failure});
+    const RunOutcome got = run.Run();
+    EXPECT_EQ(got.status, 255);
+    EXPECT_TRUE(got.Shows(UntrappedReport(c.message)));
+    EXPECT_TRUE(got.files_kept);
+  }
+}
+
+TEST(FaultInjectionTest, AFailedFindFirstShowsTheStampOfAnEmptyEntry) {
+  FaultRun run;
+  run.LayOut(tools::ParseBoardDescription(
+                 "Due | C:\\ONE.LST | 1995-06-09 14:05:42 | C:\\ONE.IDX | 1995-06-08 10:00:00\n"),
+             "FAREA.DAT");
+  // The second search is the index file's: with its stamp empty the list is newer.
+  run.Board().Dos().FailCall(DosCallKind::kFindFirst, 2, DosError{DosFailure::kDiskNotReady});
+  const RunOutcome got = run.Run("");
+  EXPECT_EQ(got.status, 0);
+  EXPECT_TRUE(got.Shows("Due" + std::string(38, ' ') + "06-09-95 14:05:42    00-00-80 00:00:00"));
+  EXPECT_EQ(got.batch, "DUNVREL /F:1\r\n");
+}
+
+}  // namespace

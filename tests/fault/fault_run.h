@@ -1,0 +1,50 @@
+// A whole run in process over a board in a temporary directory, and what it left behind: exit
+// status, the screen, the batch file, and whether FAREA.DAT and the area files kept their
+// bytes and times.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/run/board_run.h"
+#include "tools/board_layout.h"
+
+namespace fault_tests {
+
+// The board of the fault tests, with FAREA.DAT in C:\BOARD: areas due, up to date, without an
+// index or a list, skipped, in a subdirectory, and an up-to-date last one.
+std::vector<tools::BoardArea> TypicalBoard();
+constexpr std::string_view kTypicalTail = " c:\\board /a";
+constexpr std::string_view kTypicalAreaFile = "board/FAREA.DAT";
+// The name the typical run opens, as its messages show it.
+constexpr std::string_view kTypicalAreaFileName = "C:\\BOARD   \\FAREA.DAT";
+
+struct RunOutcome {
+  int status = -1;
+  std::vector<std::string> rows;     // as shown: never-written cells as blanks, no trailing ones
+  std::optional<std::string> batch;  // nothing when there is no kormakx.bat
+  bool files_kept = false;           // every file but kormakx.bat has its bytes and time
+
+  bool Shows(std::string_view row) const;
+};
+
+class FaultRun {
+ public:
+  explicit FaultRun(bool interactive = false) : run_(interactive) {}
+
+  void LayOut(const std::vector<tools::BoardArea>& areas,
+              std::string_view area_file = kTypicalAreaFile);
+  run_tests::BoardRun& Board() { return run_; }
+  RunOutcome Run(std::string_view tail = kTypicalTail);
+
+ private:
+  run_tests::BoardRun run_;
+};
+
+// The lines of `batch` (each with its CR LF) but those for the areas in `lost`; the echo line
+// when none is left.
+std::string BatchWithout(std::string_view batch, const std::vector<int>& lost);
+
+}  // namespace fault_tests
