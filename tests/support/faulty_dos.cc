@@ -1,5 +1,7 @@
 #include "tests/support/faulty_dos.h"
 
+#include <utility>
+
 namespace testing_support {
 
 using platform::DosError;
@@ -21,6 +23,17 @@ void FaultyDos::FailCall(DosCallKind kind, int k, DosError error) {
   failures_.push_back({kind, k, error});
 }
 
+void FaultyDos::AfterCall(DosCallKind kind, int k, std::function<void()> action) {
+  actions_.push_back({kind, k, std::move(action)});
+}
+
+FaultyDos::ActionsAfter::~ActionsAfter() {
+  const int call = dos_.calls_[Index(kind_)];
+  for (const PlannedAction& planned : dos_.actions_) {
+    if (planned.kind == kind_ && planned.call == call) planned.action();
+  }
+}
+
 const DosError* FaultyDos::CountCall(DosCallKind kind) {
   const int call = ++calls_[Index(kind)];
   for (const PlannedFailure& failure : failures_) {
@@ -30,43 +43,49 @@ const DosError* FaultyDos::CountCall(DosCallKind kind) {
 }
 
 void FaultyDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
-  if (IsFindFirst(interrupt, in)) {
-    if (const DosError* error = CountCall(DosCallKind::kFindFirst)) {
-      out = in;
-      out.flags = static_cast<uint16_t>(in.flags | platform::kCarryFlag);
-      out.ax = error->Code();
-      return;
-    }
+  if (!IsFindFirst(interrupt, in)) return inner_.CallDosService(interrupt, in, out);
+  const ActionsAfter after(*this, DosCallKind::kFindFirst);
+  if (const DosError* error = CountCall(DosCallKind::kFindFirst)) {
+    out = in;
+    out.flags = static_cast<uint16_t>(in.flags | platform::kCarryFlag);
+    out.ax = error->Code();
+    return;
   }
   inner_.CallDosService(interrupt, in, out);
 }
 
 DosResult<FileHandle> FaultyDos::Open(std::string_view name, platform::OpenMode mode) {
+  const ActionsAfter after(*this, DosCallKind::kOpen);
   if (const DosError* error = CountCall(DosCallKind::kOpen)) return *error;
   return inner_.Open(name, mode);
 }
 
 DosResult<FileHandle> FaultyDos::Create(std::string_view name) {
+  const ActionsAfter after(*this, DosCallKind::kCreate);
   if (const DosError* error = CountCall(DosCallKind::kCreate)) return *error;
   return inner_.Create(name);
 }
 
 DosResult<size_t> FaultyDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
+  const ActionsAfter after(*this, DosCallKind::kRead);
   if (const DosError* error = CountCall(DosCallKind::kRead)) return *error;
   return inner_.ReadAt(file, offset, into);
 }
 
 DosStatus FaultyDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
+  const ActionsAfter after(*this, DosCallKind::kWrite);
   if (const DosError* error = CountCall(DosCallKind::kWrite)) return *error;
   return inner_.Write(file, bytes);
 }
 
 DosResult<int64_t> FaultyDos::Length(FileHandle file) {
+  const ActionsAfter after(*this, DosCallKind::kLength);
   if (const DosError* error = CountCall(DosCallKind::kLength)) return *error;
   return inner_.Length(file);
 }
 
 DosStatus FaultyDos::Close(FileHandle file) {
+  const ActionsAfter after(*this, DosCallKind::kClose);
   const DosError* error = CountCall(DosCallKind::kClose);
   // The handle is released either way, so that a failed close leaks nothing.
   const DosStatus closed = inner_.Close(file);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/dos_services.h"
@@ -29,6 +30,9 @@ class FaultyDos : public platform::DosServices {
   // The `k`-th call of `kind` (counted from 1 over the wrapper's life) fails with `error`.
   // A failed call does not reach the wrapped services, except close, which still closes.
   void FailCall(DosCallKind kind, int k, platform::DosError error);
+  // Runs `action` once the `k`-th call of `kind` has been served: the world changing under a
+  // run (a file cut short, a directory removed) between two of its calls.
+  void AfterCall(DosCallKind kind, int k, std::function<void()> action);
   // How many calls of `kind` were made so far, failed ones included.
   int Calls(DosCallKind kind) const { return calls_[Index(kind)]; }
 
@@ -52,6 +56,24 @@ class FaultyDos : public platform::DosServices {
     platform::DosError error;
   };
 
+  struct PlannedAction {
+    DosCallKind kind;
+    int call;
+    std::function<void()> action;
+  };
+  // Runs the actions planned for the call of `kind` just served, when it goes out of scope.
+  class ActionsAfter {
+   public:
+    ActionsAfter(FaultyDos& dos, DosCallKind kind) : dos_(dos), kind_(kind) {}
+    ActionsAfter(const ActionsAfter&) = delete;
+    ActionsAfter& operator=(const ActionsAfter&) = delete;
+    ~ActionsAfter();
+
+   private:
+    FaultyDos& dos_;
+    DosCallKind kind_;
+  };
+
   static size_t Index(DosCallKind kind) { return static_cast<size_t>(kind); }
   // Counts one call of `kind`; the error it must fail with, if one is planned for it.
   const platform::DosError* CountCall(DosCallKind kind);
@@ -59,6 +81,7 @@ class FaultyDos : public platform::DosServices {
   platform::DosServices& inner_;
   std::array<int, kDosCallKinds> calls_{};
   std::vector<PlannedFailure> failures_;
+  std::vector<PlannedAction> actions_;
 };
 
 }  // namespace testing_support
