@@ -131,24 +131,14 @@ int LastCall(const FaultCase& c, const CleanRun& clean) {
   return c.last == kThroughTheLast ? clean.calls[static_cast<size_t>(c.kind)] : c.last;
 }
 
-// The k-th file the typical run looks up: list then index of every area whose index path is
-// not one character long. Its area (counted from 0) and whether it is the list file.
-std::pair<size_t, bool> LookedUpFile(int k) {
-  const std::vector<tools::BoardArea> board = fault_tests::TypicalBoard();
-  int lookups = 0;
-  for (size_t area = 0; area < board.size(); ++area) {
-    if (board[area].index.path.size() == 1) continue;
-    if (++lookups == k) return {area, true};
-    if (++lookups == k) return {area, false};
-  }
-  ADD_FAILURE() << "the typical run makes no find first " << k;
-  return {0, true};
-}
-
+// A run over the typical board in which the k-th file looked up does not exist.
 RunOutcome RunWithoutFile(int k) {
-  const auto [area, list] = LookedUpFile(k);
   std::vector<tools::BoardArea> board = fault_tests::TypicalBoard();
-  (list ? board[area].list : board[area].index).time.reset();
+  const std::vector<fault_tests::LookedUpFile> looked_up = fault_tests::LookedUpFiles(board);
+  EXPECT_LE(k, static_cast<int>(looked_up.size()));
+  const fault_tests::LookedUpFile file = looked_up.at(static_cast<size_t>(k - 1));
+  tools::BoardArea& area = board[file.area];
+  (file.list ? area.list : area.index).time.reset();
   FaultRun run;
   run.LayOut(board);
   return run.Run();

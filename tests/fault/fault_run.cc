@@ -1,6 +1,10 @@
 #include "tests/fault/fault_run.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -35,6 +39,61 @@ std::map<std::string, run_tests::FileState> FilesButBatch(const std::filesystem:
   return files;
 }
 
+// A field of a child's outcome on its pipe: its length, then its bytes.
+void PutField(std::string& out, std::string_view field) {
+  const auto length = static_cast<uint32_t>(field.size());
+  out.append(reinterpret_cast<const char*>(&length), sizeof length);
+  out.append(field);
+}
+
+std::string_view TakeField(std::string_view& in) {
+  uint32_t length = 0;
+  if (in.size() < sizeof length) return {};
+  std::copy_n(in.data(), sizeof length, reinterpret_cast<char*>(&length));
+  in.remove_prefix(sizeof length);
+  const std::string_view field = in.substr(0, length);
+  in.remove_prefix(field.size());
+  return field;
+}
+
+std::string Serialised(const RunOutcome& outcome) {
+  std::string out;
+  PutField(out, std::to_string(outcome.status));
+  PutField(out, outcome.files_kept ? "kept" : "changed");
+  PutField(out, outcome.batch ? "batch" : "none");
+  PutField(out, outcome.batch.value_or(""));
+  for (const std::string& row : outcome.rows) PutField(out, row);
+  return out;
+}
+
+RunOutcome Deserialised(std::string_view in) {
+  RunOutcome outcome;
+  outcome.status = std::stoi(std::string(TakeField(in)));
+  outcome.files_kept = TakeField(in) == "kept";
+  const bool has_batch = TakeField(in) == "batch";
+  const std::string_view batch = TakeField(in);
+  if (has_batch) outcome.batch = std::string(batch);
+  while (!in.empty()) outcome.rows.emplace_back(TakeField(in));
+  return outcome;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char block[4096];
+  for (ssize_t got; (got = read(fd, block, sizeof block)) > 0;) {
+    bytes.append(block, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<tools::BoardArea> TypicalBoard() {
@@ -54,9 +113,42 @@ RunOutcome FaultRun::Run(std::string_view tail) {
   RunOutcome outcome;
   outcome.status = run_.Run(tail);
   outcome.rows = run_.ShownRows();
-  if (run_.Dir().Exists(kBatchName)) outcome.batch = run_.Batch();
+  // Only a regular file is read back: the batch file may be a link to an endless device.
+  if (std::filesystem::is_regular_file(run_.Dir().path() / kBatchName))
+    outcome.batch = run_.Batch();
   outcome.files_kept = FilesButBatch(run_.Dir().path()) == before;
   return outcome;
+}
+
+std::optional<RunOutcome> FaultRun::RunWithin(std::chrono::seconds limit, std::string_view tail) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    alarm(static_cast<unsigned>(limit.count()));
+    WriteAll(pipe_ends[1], Serialised(Run(tail)));
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  const std::string sent = child > 0 ? ReadAll(pipe_ends[0]) : "";
+  close(pipe_ends[0]);
+  int wait_status = 0;
+  if (child < 0 || waitpid(child, &wait_status, 0) != child || !WIFEXITED(wait_status) ||
+      WEXITSTATUS(wait_status) != 0) {
+    return std::nullopt;
+  }
+  return Deserialised(sent);
+}
+
+std::vector<LookedUpFile> LookedUpFiles(const std::vector<tools::BoardArea>& board) {
+  std::vector<LookedUpFile> files;
+  for (size_t area = 0; area < board.size(); ++area) {
+    if (board[area].index.path.size() == 1) continue;
+    files.push_back({area, true});
+    files.push_back({area, false});
+  }
+  return files;
 }
 
 std::string BatchWithout(std::string_view batch, const std::vector<int>& lost) {

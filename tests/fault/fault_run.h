@@ -3,6 +3,7 @@
 // bytes and times.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ constexpr std::string_view kTypicalAreaFileName = "C:\\BOARD   \\FAREA.DAT";
 struct RunOutcome {
   int status = -1;
   std::vector<std::string> rows;     // as shown: never-written cells as blanks, no trailing ones
-  std::optional<std::string> batch;  // nothing when there is no kormakx.bat
+  std::optional<std::string> batch;  // nothing when kormakx.bat is no regular file
   bool files_kept = false;           // every file but kormakx.bat has its bytes and time
 
   bool Shows(std::string_view row) const;
@@ -38,10 +39,23 @@ class FaultRun {
               std::string_view area_file = kTypicalAreaFile);
   run_tests::BoardRun& Board() { return run_; }
   RunOutcome Run(std::string_view tail = kTypicalTail);
+  // The run in a child process that is stopped after `limit`: nothing when it did not end
+  // by then (or did not end normally).
+  std::optional<RunOutcome> RunWithin(std::chrono::seconds limit,
+                                      std::string_view tail = kTypicalTail);
 
  private:
   run_tests::BoardRun run_;
 };
+
+// A file a run looks up: its area (counted from 0) and whether it is the list file.
+struct LookedUpFile {
+  size_t area;
+  bool list;
+};
+// The files a run over `board` looks up, in order: the list file, then the index file, of each
+// area whose index path is not one character long.
+std::vector<LookedUpFile> LookedUpFiles(const std::vector<tools::BoardArea>& board);
 
 // The lines of `batch` (each with its CR LF) but those for the areas in `lost`; the echo line
 // when none is left.
