@@ -1,0 +1,208 @@
+// Hostile input: records without zero bytes, control and high bytes in every field, paths
+// that are no plain file names, a FAREA.DAT of 40,000 records, a command line of 100,000
+// characters. Each run ends with a defined status and batch file, changes no file, and writes
+// nothing to the terminal but glyphs and the view's own cursor moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "planner/run_driver.h"
+#include "platform/console.h"
+#include "platform/linux_dos.h"
+#include "platform/terminal_view.h"
+#include "tests/fault/fault_run.h"
+#include "tests/fault/terminal_replay.h"
+#include "tests/run/kormak_process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/farea_record_builder.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+constexpr size_t kRecordSize = 1280;
+const std::string kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
+
+struct CloseFile {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+std::string ReadAll(FILE* file) {
+  std::string bytes;
+  std::rewind(file);
+  char block[4096];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
+  return bytes;
+}
+
+struct TerminalRun {
+  int status = -1;
+  std::vector<std::string> rows;
+  fault_tests::TerminalReplay replay;
+  std::string difference;  // between what the terminal shows and the screen model
+};
+
+// A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file.
+TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
+  const std::unique_ptr<FILE, CloseFile> terminal_file(std::tmpfile());
+  EXPECT_NE(terminal_file, nullptr);
+  platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
+  platform::Console console(std::make_unique<platform::TerminalView>(fileno(terminal_file.get())),
+                            false);
+  run_tests::UnpressedKeyboard keyboard(true);
+  TerminalRun run;
+  run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
+  console.Flush();
+  run.rows = run_tests::ShownRows(console.Screen());
+  run.replay = fault_tests::ReplayTerminal(ReadAll(terminal_file.get()));
+  run.difference = fault_tests::DifferenceFromScreen(run.replay, console.Screen());
+  return run;
+}
+
+// A batch file of whole lines, each the echo line alone or a command for a record of the file.
+void ExpectWellFormedBatch(const std::string& batch, size_t records) {
+  if (batch == kUpToDateLine) return;
+  size_t at = 0;
+  while (at < batch.size()) {
+    const size_t end = batch.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a line without its end";
+    const std::string line = batch.substr(at, end - at);
+    const size_t colon = line.find(':');
+    ASSERT_TRUE(line.starts_with("DUNVREL /F:") || line.starts_with("ZELPORAK /F:")) << line;
+    const int area = std::stoi(line.substr(colon + 1));
+    EXPECT_GE(area, 1) << line;
+    EXPECT_LE(area, static_cast<int>(records)) << line;
+    at = end + 2;
+  }
+}
+
+std::string Record(const std::string& name, const std::string& list, const std::string& index) {
+  return tools::MakeAreaRecord({name, list, index});
+}
+
+std::string Bytes(int first, int last) {
+  std::string bytes;
+  for (int c = first; c <= last; ++c) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+TEST(HostileInputTest, HostileRecordsGiveADefinedRunAndASafeTerminal) {
+  const std::string controls = Bytes(1, 31) + "\x7f";
+  const std::string high = Bytes(128, 255);
+  const std::string path81 = "C:\\FILES\\" + std::string(72, 'P');
+  const struct {
+    const char* what;
+    std::string farea;
+  } cases[] = {
+      {"no zero byte anywhere", std::string(3 * kRecordSize, 'A')},
+      {"every byte FFh", std::string(2 * kRecordSize, '\xff')},
+      {"fields of full width",
+       Record(std::string(41, 'N'), path81, path81) + Record(std::string(41, 'M'), path81, "")},
+      {"control bytes in every field",
+       Record(controls, "C:\\FILES\\" + controls, controls) +
+           Record("\x1b[2J\x1b]0;title\x07\x1b[31m", "\r\n\x1b[H", "\x9b\x31m")},
+      {"bytes above 127 in every field",
+       Record(high.substr(0, 41), high.substr(41, 81), high.substr(0, 81)) +
+           Record("\xc4\xcd\xb3", "C:\\FILES\\\xe9T\xe9.LST", "C:\\\x80")},
+      {"wildcards", Record("Stars", "C:\\FILES\\*.*", "C:\\FILES\\*.IDX") +
+                        Record("Marks", "C:\\FILES\\ON?.LST", "C:\\*\\ONE.IDX")},
+      {"dot dot",
+       Record("Up", "C:\\..\\..\\FILES\\ONE.LST", "..\\..\\..\\..\\..\\..\\etc\\passwd") +
+           Record("Dots", "C:\\FILES\\..\\FILES\\.\\ONE.LST", "...\\....")},
+      {"unmapped drives", Record("Drives", "Q:\\FILES\\ONE.LST", "1:\\ONE.IDX") +
+                              Record("Colon", "C:C:\\ONE.LST", ":\\ONE.IDX")},
+      {"device names", Record("Devices", "NUL", "C:\\FILES\\CON") +
+                           Record("More", "C:\\AUX.LST", "PRN") +
+                           Record("Clock", "CLOCK$", "COM1")},
+      {"separators only", Record("Root", "\\", "C:\\") + Record("Slashes", "//", "C:/\\/")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("FILES/ONE.LST", "list");
+    dir.Write("FILES/ONE.IDX", "index");
+    dir.Write("FAREA.DAT", c.farea);
+    const auto before = run_tests::SnapshotFiles(dir.path());
+    const TerminalRun run = RunOnTerminal(dir, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.replay.fault, "");
+    EXPECT_EQ(run.difference, "");
+    ExpectWellFormedBatch(dir.Read("kormakx.bat"), c.farea.size() / kRecordSize);
+    auto after = run_tests::SnapshotFiles(dir.path());
+    after.erase("kormakx.bat");
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(HostileInputTest, AllFortyThousandRecordsAreWalked) {
+  constexpr int kRecords = 40000;
+  // Due areas on both sides of the largest 16-bit count and at the very end.
+  const std::vector<int> due = {1, 32767, 32768, kRecords};
+  TempDir dir;
+  dir.Write("OLD", "");
+  dir.Write("NEW", "");
+  testing_support::SetModificationTime(dir.path() / "OLD",
+                                       testing_support::LocalTime(1995, 6, 8, 10, 0, 0));
+  testing_support::SetModificationTime(dir.path() / "NEW",
+                                       testing_support::LocalTime(1995, 6, 9, 14, 5, 42));
+  std::vector<tools::AreaFields> areas(kRecords, {"Up to date", "OLD", "NEW"});
+  std::string expected_batch;
+  for (int area : due) {
+    areas[static_cast<size_t>(area - 1)] = {"Due", "NEW", "OLD"};
+    expected_batch += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+  }
+  dir.Write("FAREA.DAT", tools::MakeAreaFile(areas));
+  const TerminalRun run = RunOnTerminal(dir, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("kormakx.bat"), expected_batch);
+  EXPECT_NE(std::find(run.rows.begin(), run.rows.end(), "Number of Index Areas to Revise: 4"),
+            run.rows.end());
+  EXPECT_EQ(run.difference, "");
+}
+
+TEST(HostileInputTest, ACommandLineOfAHundredThousandCharactersFailsToOpenCleanly) {
+  constexpr size_t kLength = 100000;
+  const struct {
+    const char* what;
+    std::string argument;
+    // What the redirected output holds of the name tried; a name that does not fit the rest
+    // of the line starts a new one, in the stream as on the screen.
+    std::string shown;
+  } cases[] = {
+      {"letters", std::string(kLength, 'x'), std::string(kLength, 'X') + "\\\r\nFAREA.DAT"},
+      {"blanks and the switch", std::string(kLength - 2, ' ') + "/A",
+       "Error Opening:   \\FAREA.DAT"},
+      {"control and high bytes",
+       [] {
+         std::string text;
+         while (text.size() < kLength) text += Bytes(1, 12) + Bytes(14, 31) + Bytes(127, 255);
+         return text.substr(0, kLength);
+       }(),
+       "\\\r\nFAREA.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    // In process on a terminal, with the tail as DOS would hand it over.
+    const TerminalRun run = RunOnTerminal(dir, " " + c.argument);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.replay.fault, "");
+    EXPECT_EQ(run.difference, "");
+    EXPECT_EQ(dir.Read("kormakx.bat"), "");
+    EXPECT_FALSE(dir.Exists("FAREA.DAT"));
+    // And the built binary with the same argument.
+    TempDir binary_dir;
+    const run_tests::ProcessResult result =
+        run_tests::RunKormak(binary_dir.path(), {c.argument}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("Error Opening: "), std::string::npos);
+    EXPECT_NE(result.output.find(c.shown), std::string::npos);
+    EXPECT_EQ(binary_dir.Read("kormakx.bat"), "");
+  }
+}
+
+}  // namespace

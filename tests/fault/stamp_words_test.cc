@@ -1,0 +1,103 @@
+// Every DOS date word and every time word, valid or not: the stamp text holds its fields at
+// their places, always 20 characters, and the keys taken back from it order the words as the
+// instants they stand for.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "dirent/stamp_text.h"
+#include "planner/stamp_keys.h"
+
+namespace {
+
+constexpr uint32_t kWords = 65536;
+constexpr int kYearShift = 9;
+constexpr int kHourShift = 11;
+constexpr int kFirstYear = 1980;
+// Two-digit years from 80 on are read as 19xx: the years 2080 to 2107 key as 1980 to 2007.
+constexpr uint32_t kFirstWordPastTheWindow = 100u << kYearShift;
+// Hour fields 24 to 31 show as 00 to 07 pm, that is 12 to 19 on the 24-hour clock.
+constexpr uint32_t kFirstWordPastTheDay = 24u << kHourShift;
+constexpr uint32_t kHalfDay = 12u << kHourShift;
+
+int Field(const std::string& text, size_t at) {
+  return std::stoi(text.substr(at, 2));
+}
+
+std::string Converted(uint16_t date, uint16_t time) {
+  std::string stamp = dirent::StampText(date, time);
+  return planner::To24Hour(stamp);
+}
+
+TEST(StampWordsTest, EveryDateWordShowsItsFieldsAndKeysInTheOrderOfItsDays) {
+  int32_t previous_key = -1;
+  for (uint32_t word = 0; word < kWords; ++word) {
+    const auto date = static_cast<uint16_t>(word);
+    SCOPED_TRACE("date word " + std::to_string(word));
+    const std::string text = dirent::DateText(date);
+    ASSERT_EQ(text.size(), 10u);
+    EXPECT_EQ(std::stoi(text.substr(6, 4)), kFirstYear + static_cast<int>(word >> kYearShift));
+    const std::string stamp = dirent::StampText(date, 0);
+    ASSERT_EQ(stamp.size(), 20u);
+    EXPECT_EQ(Field(stamp, 0), static_cast<int>((word >> 5) & 0xF));
+    EXPECT_EQ(Field(stamp, 3), static_cast<int>(word & 0x1F));
+    EXPECT_EQ(Field(stamp, 6), (kFirstYear + static_cast<int>(word >> kYearShift)) % 100);
+    EXPECT_EQ(stamp.substr(2, 1) + stamp.substr(5, 1), "--");
+
+    const int32_t key = planner::DateKey(stamp);
+    EXPECT_EQ(planner::DateKey(Converted(date, 0)), key);
+    if (word < kFirstWordPastTheWindow) {
+      ASSERT_GT(key, previous_key);
+      previous_key = key;
+    } else {
+      EXPECT_EQ(key, planner::DateKey(dirent::StampText(
+                         static_cast<uint16_t>(word - kFirstWordPastTheWindow), 0)));
+    }
+  }
+}
+
+TEST(StampWordsTest, EveryTimeWordShowsItsFieldsAndKeysInTheOrderOfItsSeconds) {
+  int32_t previous_key = -1;
+  for (uint32_t word = 0; word < kWords; ++word) {
+    const auto time = static_cast<uint16_t>(word);
+    SCOPED_TRACE("time word " + std::to_string(word));
+    const int hour = static_cast<int>(word >> kHourShift);
+    ASSERT_EQ(dirent::TimeText(time).size(), 11u);
+    const std::string stamp = dirent::StampText(0, time);
+    ASSERT_EQ(stamp.size(), 20u);
+    EXPECT_EQ(stamp.substr(17), hour >= 12 ? " pm" : " am");
+    const std::string converted = Converted(0, time);
+    ASSERT_EQ(converted.size(), 17u);
+    EXPECT_EQ(Field(converted, 9), hour < 24 ? hour : hour - 12);
+    EXPECT_EQ(Field(converted, 12), static_cast<int>((word >> 5) & 0x3F));
+    EXPECT_EQ(Field(converted, 15), static_cast<int>(word & 0x1F) * 2);
+    EXPECT_EQ(converted.substr(0, 9), stamp.substr(0, 9));
+
+    const int32_t key = planner::TimeKey(converted);
+    if (word < kFirstWordPastTheDay) {
+      ASSERT_GT(key, previous_key);
+      previous_key = key;
+    } else {
+      EXPECT_EQ(key, planner::TimeKey(Converted(0, static_cast<uint16_t>(word - kHalfDay))));
+    }
+  }
+}
+
+TEST(StampWordsTest, OfNeighbouringWordsTheLaterIsNewerAndNeverTheEarlier) {
+  // A day later at an earlier time, and a step of two seconds on the same day.
+  for (uint32_t word = 1; word < kFirstWordPastTheWindow; ++word) {
+    const std::string later = Converted(static_cast<uint16_t>(word), 0);
+    const std::string earlier = Converted(static_cast<uint16_t>(word - 1), 0xBF7D);
+    ASSERT_TRUE(planner::ListIsNewer(later, earlier)) << "date word " << word;
+    ASSERT_FALSE(planner::ListIsNewer(earlier, later)) << "date word " << word;
+  }
+  for (uint32_t word = 1; word < kFirstWordPastTheDay; ++word) {
+    const std::string later = Converted(0x1EC9, static_cast<uint16_t>(word));
+    const std::string earlier = Converted(0x1EC9, static_cast<uint16_t>(word - 1));
+    ASSERT_TRUE(planner::ListIsNewer(later, earlier)) << "time word " << word;
+    ASSERT_FALSE(planner::ListIsNewer(earlier, later)) << "time word " << word;
+  }
+}
+
+}  // namespace
