@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,20 @@ TEST(RunScreenTest, AnUpToDateAreaOnTheLastRowsScrollsTheWindow) {
     ExpectScreen(run, c.rows, 24, 1);
     EXPECT_EQ(run.Batch(), IndexLines(1, c.due_before));
   }
+}
+
+TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
+  BoardRun run;
+  run.LayOut(AreaLine("Last", true), {.farea_path = "last.dat"});
+  const std::filesystem::path farea = run.Dir().path() / "FAREA.DAT";
+  // 32,767 records of zero bytes (sparse), each examined with empty paths, then the due one.
+  constexpr int kZeroRecords = 32767;
+  std::filesystem::resize_file(run.Dir().Write("FAREA.DAT", ""), uintmax_t{kZeroRecords} * 1280);
+  std::ofstream(farea, std::ios::binary | std::ios::app) << run.Dir().Read("last.dat");
+  EXPECT_EQ(run.Run(""), 0);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:32768\r\n");
+  EXPECT_EQ(run.ShownRows()[6 - 1], ShownAreaRow("Last", true));
+  EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
 }
 
 TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
