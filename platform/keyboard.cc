@@ -45,14 +45,11 @@ void ReadOneByte() {
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(Console& console) : console_(&console) {}
-
 bool TerminalKeyboard::Interactive() const {
   return isatty(kStandardInput) != 0 && isatty(kStandardOutput) != 0;
 }
 
 void TerminalKeyboard::WaitForKey() {
-  if (console_ != nullptr) console_->Flush();
   SingleKeyMode mode;
   tcflush(kStandardInput, TCIFLUSH);
   ReadOneByte();

@@ -1,8 +1,6 @@
 // The one key press the untrapped-failure report waits for.
 #pragma once
 
-#include "platform/console.h"
-
 namespace platform {
 
 class Keyboard {
@@ -15,18 +13,12 @@ class Keyboard {
 };
 
 // The keyboard of this process (the terminal on standard input). The terminal's mode is
-// restored however the wait ends; end of input ends the wait.
+// restored however the wait ends; end of input ends the wait. Flush the console before
+// waiting, so that the screen and its cursor are up to date while the program waits.
 class TerminalKeyboard : public Keyboard {
  public:
-  TerminalKeyboard() = default;
-  // Flushes `console` before each wait, so the screen and its cursor are up to date while
-  // the program waits.
-  explicit TerminalKeyboard(Console& console);
   bool Interactive() const override;
   void WaitForKey() override;
-
- private:
-  Console* console_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,151 @@
+// The key wait: it ends at end of input, it waits on a real terminal until a key comes, it
+// empties the input before and after, and it leaves the terminal's mode as it found it.
+#include "platform/keyboard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/console/tmux_session.h"
+#include "tests/support/required_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using console_testing::ShellQuote;
+using console_testing::TmuxSession;
+using console_testing::WaitUntil;
+
+enum class StandardInput { kDevNull, kPipeWithoutWriter, kClosed };
+
+// Puts something else on standard input for the life of the object.
+class ReplacedStandardInput {
+ public:
+  explicit ReplacedStandardInput(StandardInput kind) : saved_(dup(0)) {
+    int replacement = -1;
+    if (kind == StandardInput::kDevNull) replacement = open("/dev/null", O_RDONLY);
+    if (kind == StandardInput::kPipeWithoutWriter) {
+      int fds[2];
+      if (pipe(fds) == 0) {
+        close(fds[1]);
+        replacement = fds[0];
+      }
+    }
+    if (replacement >= 0) {
+      dup2(replacement, 0);
+      close(replacement);
+    } else {
+      close(0);
+    }
+  }
+  ~ReplacedStandardInput() {
+    dup2(saved_, 0);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+class KeyWaitInputTest : public testing::TestWithParam<StandardInput> {};
+
+// A hang here shows as the test's timeout.
+TEST_P(KeyWaitInputTest, EndOfInputEndsWaitAndInputIsNotInteractive) {
+  ReplacedStandardInput input(GetParam());
+  platform::TerminalKeyboard keyboard;
+  EXPECT_FALSE(keyboard.Interactive());
+  keyboard.WaitForKey();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, KeyWaitInputTest,
+                         testing::Values(StandardInput::kDevNull, StandardInput::kPipeWithoutWriter,
+                                         StandardInput::kClosed));
+
+std::string ProbeCommand(const std::string& scenario, const std::filesystem::path& dir) {
+  return "exec " + ShellQuote(KORMAK_CONSOLE_PROBE) + " " + scenario + " " +
+         ShellQuote(dir.string());
+}
+
+std::string TerminalMode(const std::string& tty, const std::string& format) {
+  const std::string command = "stty " + format + " -F " + ShellQuote(tty) + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string mode;
+  char chunk[1024];
+  std::size_t got = 0;
+  while (pipe != nullptr && (got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+    mode.append(chunk, got);
+  if (pipe != nullptr) pclose(pipe);
+  return mode;
+}
+
+TEST(KeyWaitTerminalTest, WaitsForKeyWithoutEchoAndRestoresMode) {
+  KORMAK_REQUIRE_TOOL("tmux");
+  testing_support::TempDir dir;
+  TmuxSession tmux(80, 25);
+  tmux.Start(ProbeCommand("key", dir.path()));
+  ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
+  const std::string tty = tmux.PaneTty();
+  const std::string mode_before = TerminalMode(tty, "-g");
+
+  // Typed before the wait (and echoed by the terminal as usual): the wait must drop it.
+  tmux.SendKeys("typed-ahead");
+  ASSERT_TRUE(WaitUntil([&] { return tmux.Capture().at(0) == "typed-ahead"; }));
+  dir.Write("go", "");
+  ASSERT_TRUE(WaitUntil([&] { return dir.Exists("waiting"); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string mode = TerminalMode(tty, "-a");
+    return mode.find("-icanon") != std::string::npos && mode.find("-echo ") != std::string::npos;
+  })) << "single-key mode without echo during the wait";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(dir.Exists("done")) << "the wait ended without a key";
+
+  // An arrow key sends several bytes; the wait takes the key and leaves none of them behind.
+  tmux.SendKeys("Up");
+  ASSERT_TRUE(WaitUntil([&] { return dir.Exists("done"); })) << "the key did not end the wait";
+  EXPECT_EQ(dir.Read("done"), "0") << "input bytes left after the wait";
+  EXPECT_EQ(TerminalMode(tty, "-g"), mode_before);
+  EXPECT_EQ(tmux.Capture().at(0), "typed-ahead") << "nothing echoed during the wait";
+  dir.Write("exit", "");
+}
+
+struct RedirectCase {
+  const char* name;
+  const char* redirection;
+  const char* reported;
+  // Output redirected to a file gets the plain stream, even with a terminal present.
+  const char* output_file = nullptr;
+};
+
+class InteractiveTest : public testing::TestWithParam<RedirectCase> {};
+
+TEST_P(InteractiveTest, OnlyWhenInputAndOutputAreTerminal) {
+  KORMAK_REQUIRE_TOOL("tmux");
+  testing_support::TempDir dir;
+  TmuxSession tmux(80, 25);
+  std::string redirection = GetParam().redirection;
+  if (redirection == ">") redirection += ShellQuote((dir.path() / "out").string());
+  tmux.Start(ProbeCommand("stream", dir.path()) + " " + redirection);
+  ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
+  EXPECT_EQ(dir.Read("ready"), GetParam().reported);
+  if (GetParam().output_file != nullptr) {
+    EXPECT_EQ(dir.Read("out"), GetParam().output_file);
+  }
+  tmux.SendKeys("Enter");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, InteractiveTest,
+    testing::Values(RedirectCase{"Terminal", "", "interactive"},
+                    RedirectCase{"InputRedirected", "</dev/null", "redirected"},
+                    RedirectCase{"OutputRedirected", ">", "redirected", "ALPHA\r\nBETA"}),
+    [](const testing::TestParamInfo<RedirectCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+}  // namespace
