@@ -170,6 +170,18 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
   EXPECT_EQ(run.Batch(), "DUNVREL /F:1\r\nDUNVREL /F:3\r\n");
 }
 
+TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
+  BoardRun run;
+  run.LayOut(DueAreas(2));
+  run.Dos().FailCall(DosCallKind::kLength, 1, {platform::DosFailure::kDeviceIo});
+  EXPECT_EQ(run.Run(""), 1);
+  ExpectScreen(
+      run,
+      Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
+      10, 1);
+  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+}
+
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
   BoardRun run;
   run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
