@@ -32,6 +32,16 @@ constexpr uint16_t kCarryFlag = 0x0001;
 // A DS or ES word of this value leaves that segment register as it is.
 constexpr uint16_t kKeepSegment = 0xFFFF;
 constexpr uint8_t kDosInterrupt = 0x21;
+// The INT 21h functions (AH) that the services answer.
+constexpr uint8_t kSetTransferAreaFunction = 0x1A;
+constexpr uint8_t kFindFirstFunction = 0x4E;
+// AX for a function: AH = the function, AL = 0; and the function AX asks for.
+constexpr uint16_t ServiceWord(uint8_t function) {
+  return static_cast<uint16_t>(function << 8);
+}
+constexpr uint8_t FunctionOf(uint16_t ax) {
+  return static_cast<uint8_t>(ax >> 8);
+}
 
 // The program's data segment: the 64 KiB that DS:DX can name. Buffers that DOS reads or
 // writes live here; each owner reserves its own once and keeps the offset.

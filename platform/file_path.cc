@@ -17,7 +17,8 @@ DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view nam
   const bool device = plain && form && DeviceNamed(*form);
   if (plain && !device) {
     struct stat info {};
-    if (std::optional<std::string> literal = resolver.LiteralPath(scratch, info)) return *literal;
+    std::string literal;
+    if (resolver.LiteralPath(scratch, literal, info)) return literal;
   }
   const DosResult<ResolvedDirectory> directory = resolver.ResolveDirectory(scratch);
   if (!directory.ok()) return directory.error();

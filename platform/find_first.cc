@@ -77,7 +77,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t
   // The common case: the name exists exactly as written, found with one stat.
   if (!wildcard && !device && mask != kVolumeLabelSearch) {
     struct stat info {};
-    if (resolver_.LiteralPath(path_, info) && MaskAdmits(mask, AttributeOf(info))) {
+    if (resolver_.LiteralPath(path_, host_path_, info) && MaskAdmits(mask, AttributeOf(info))) {
       return EntryOf(info, ReportedName(final_name));
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/dos_error.h"
@@ -27,7 +28,9 @@ class FindFirst {
                                        uint16_t mask);
 
   PathResolver& resolver_;
-  DosPath path_;  // kept between calls so that its buffer is reused
+  // Kept between calls so that their room is reused.
+  DosPath path_;
+  std::string host_path_;
   SearchState state_;
 };
 

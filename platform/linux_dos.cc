@@ -18,9 +18,6 @@ namespace platform {
 namespace {
 
 constexpr uint16_t kInitialExtraSegment = DataSegment::kSegment;
-constexpr uint8_t kSetTransferArea = 0x1A;
-constexpr uint8_t kFindFirstFunction = 0x4E;
-constexpr unsigned kFunctionShift = 8;
 constexpr uint16_t kInvalidFunctionCode = 1;
 constexpr uint16_t kInvalidAddressCode = 9;
 
@@ -91,8 +88,8 @@ void LinuxDos::CallDosService(uint8_t interrupt, const RegisterSet& in, Register
   if (registers.es == kKeepSegment) registers.es = kInitialExtraSegment;
   ServiceOutcome outcome{true, kInvalidFunctionCode};
   if (interrupt == kDosInterrupt) {
-    switch (registers.ax >> kFunctionShift) {
-      case kSetTransferArea:
+    switch (FunctionOf(registers.ax)) {
+      case kSetTransferAreaFunction:
         outcome = state_->SetTransferArea(registers);
         break;
       case kFindFirstFunction:

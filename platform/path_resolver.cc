@@ -23,12 +23,16 @@ bool IsPlainName(std::string_view component) {
 
 }  // namespace
 
+void AppendHostName(std::string& path, std::string_view name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+}
+
 std::string JoinHostPath(std::string_view directory, std::string_view name) {
   std::string joined;
   joined.reserve(directory.size() + 1 + name.size());
   joined += directory;
-  if (joined.empty() || joined.back() != '/') joined += '/';
-  joined += name;
+  AppendHostName(joined, name);
   return joined;
 }
 
@@ -44,39 +48,40 @@ bool ResolvedDirectory::IsDosRoot() const {
 }
 
 PathResolver::PathResolver(DriveMap drives, std::string current_directory)
-    : drives_(std::move(drives)), current_directory_(std::move(current_directory)) {}
+    : drives_(std::move(drives)),
+      current_directory_(std::move(current_directory)),
+      host_root_(kHostRoot) {}
 
-std::optional<std::string> PathResolver::Base(const DosPath& path) const {
+const std::string* PathResolver::Base(const DosPath& path) const {
   if (path.drive != 0) {
     const auto it = drives_.find(path.drive);
-    if (it == drives_.end()) return std::nullopt;
-    return it->second;
+    return it == drives_.end() ? nullptr : &it->second;
   }
-  return path.rooted ? std::string(kHostRoot) : current_directory_;
+  return path.rooted ? &host_root_ : &current_directory_;
 }
 
-std::optional<std::string> PathResolver::LiteralPath(const DosPath& path, struct stat& info) const {
-  if (!path.has_final_name) return std::nullopt;
-  std::optional<std::string> host = Base(path);
-  if (!host) return std::nullopt;
+bool PathResolver::LiteralPath(const DosPath& path, std::string& host, struct stat& info) const {
+  if (!path.has_final_name) return false;
+  const std::string* base = Base(path);
+  if (base == nullptr) return false;
+  host = *base;
   for (const std::string_view component : path.components) {
-    if (component != kParent && !IsPlainName(component)) return std::nullopt;
-    *host = JoinHostPath(*host, component);
+    if (component != kParent && !IsPlainName(component)) return false;
+    AppendHostName(host, component);
   }
-  if (stat(host->c_str(), &info) != 0) return std::nullopt;
-  return host;
+  return stat(host.c_str(), &info) == 0;
 }
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
   const DosError not_found{DosFailure::kPathNotFound};
-  std::optional<std::string> base = Base(path);
-  if (!base) return not_found;
-  ResolvedDirectory resolved{std::move(*base), path.drive == 0 && !path.rooted, false};
+  const std::string* base = Base(path);
+  if (base == nullptr) return not_found;
+  ResolvedDirectory resolved{*base, path.drive == 0 && !path.rooted, false};
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
   for (size_t i = 0; i < directories; ++i) {
     const std::string_view component = path.components[i];
     if (component == kParent) {
-      resolved.host_path = JoinHostPath(resolved.host_path, component);
+      AppendHostName(resolved.host_path, component);
       continue;
     }
     if (!IsPlainName(component)) return not_found;
@@ -84,7 +89,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
         FindName(resolved.host_path, component,
                  [](const std::string&, const struct stat& info) { return S_ISDIR(info.st_mode); });
     if (!host_name) return not_found;
-    resolved.host_path = JoinHostPath(resolved.host_path, *host_name);
+    AppendHostName(resolved.host_path, *host_name);
     resolved.below_root = !resolved.relative;
   }
   // A drive mapped to a missing directory has no root to search.

@@ -29,10 +29,11 @@ class PathResolver {
  public:
   PathResolver(DriveMap drives, std::string current_directory);
 
-  // The host path the DOS path names when every component exists under exactly its own name,
-  // found with one stat and no listing; nothing otherwise, or when the path has wildcards or
-  // names beginning with ".".
-  std::optional<std::string> LiteralPath(const DosPath& path, struct stat& info) const;
+  // Puts into `host` the host path the DOS path names and true when every component exists
+  // under exactly its own name, found with one stat and no listing; false otherwise, or when
+  // the path has wildcards or names beginning with ".". `host` is the caller's buffer, kept
+  // between calls so that its room is reused.
+  bool LiteralPath(const DosPath& path, std::string& host, struct stat& info) const;
   // Resolves every component but the final name (all of them when there is none). Fails with
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
@@ -46,15 +47,19 @@ class PathResolver {
   ListingCache& Listings() { return listings_; }
 
  private:
-  std::optional<std::string> Base(const DosPath& path) const;
+  // The host directory a path starts from; nothing for a drive that is not mapped.
+  const std::string* Base(const DosPath& path) const;
 
   DriveMap drives_;
   std::string current_directory_;
+  std::string host_root_;
   ListingCache listings_;
 };
 
 // `directory` and `name` joined by one "/".
 std::string JoinHostPath(std::string_view directory, std::string_view name);
+// Appends "/" (unless `path` ends in one) and `name`.
+void AppendHostName(std::string& path, std::string_view name);
 bool IsHostRoot(const std::string& host_path);
 
 template <typename Accept>

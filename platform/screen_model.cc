@@ -1,5 +1,8 @@
 #include "platform/screen_model.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/console_integer.h"
 #include "platform/fit_rule.h"
 

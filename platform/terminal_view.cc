@@ -1,5 +1,7 @@
 #include "platform/terminal_view.h"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -7,9 +9,13 @@
 
 namespace platform {
 
+namespace {
+// A glyph takes at most three bytes; a few cursor moves come on top.
+constexpr std::size_t kRepaintBytesPerCell = 4;
+}  // namespace
+
 TerminalView::TerminalView(int fd, Clock clock) : fd_(fd), clock_(std::move(clock)) {
-  // One full repaint of the screen in glyphs and cursor moves.
-  pending_.reserve(kScreenRows * kScreenColumns * 4);
+  pending_.reserve(kScreenRows * kScreenColumns * kRepaintBytesPerCell);
 }
 
 void TerminalView::Update(const ScreenModel& screen, std::string_view) {

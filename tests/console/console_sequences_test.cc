@@ -1,7 +1,5 @@
 // Operation sequences against the screen they leave and the exact bytes of the plain stream.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/stream_output.h"
-#include "tests/support/temp_dir.h"
+#include "tests/console/output_file.h"
 
 namespace {
 
@@ -322,12 +320,9 @@ class ConsoleSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ConsoleSequenceTest, ScreenAndStreamBytes) {
   const SequenceCase& test_case = GetParam();
-  testing_support::TempDir dir;
-  const std::string stream_path = (dir.path() / "stream").string();
-  const int fd = open(stream_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
+  console_testing::OutputFile stream;
   {
-    Console console(std::make_unique<platform::StreamOutput>(fd), true);
+    Console console(std::make_unique<platform::StreamOutput>(stream.fd()), true);
     console.Clear();
     for (const Op& op : test_case.ops) Apply(console, op);
     console.Flush();
@@ -339,8 +334,7 @@ TEST_P(ConsoleSequenceTest, ScreenAndStreamBytes) {
     EXPECT_EQ(screen.CursorRow(), test_case.cursor_row);
     EXPECT_EQ(screen.CursorColumn(), test_case.cursor_column);
   }
-  close(fd);
-  EXPECT_EQ(testing_support::ReadFile(stream_path), test_case.stream);
+  EXPECT_EQ(stream.Contents(), test_case.stream);
 }
 
 TEST_P(ConsoleSequenceTest, ModelOnlyConsoleShowsTheSameScreen) {

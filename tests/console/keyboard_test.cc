@@ -18,6 +18,7 @@
 
 namespace {
 
+using console_testing::ProbeCommand;
 using console_testing::ShellQuote;
 using console_testing::TmuxSession;
 using console_testing::WaitUntil;
@@ -67,28 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, KeyWaitInputTest,
                          testing::Values(StandardInput::kDevNull, StandardInput::kPipeWithoutWriter,
                                          StandardInput::kClosed));
 
-std::string ProbeCommand(const std::string& scenario, const std::filesystem::path& dir) {
-  return "exec " + ShellQuote(KORMAK_CONSOLE_PROBE) + " " + scenario + " " +
-         ShellQuote(dir.string());
-}
-
 std::string TerminalMode(const std::string& tty, const std::string& format) {
-  const std::string command = "stty " + format + " -F " + ShellQuote(tty) + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string mode;
-  char chunk[1024];
-  std::size_t got = 0;
-  while (pipe != nullptr && (got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-    mode.append(chunk, got);
-  if (pipe != nullptr) pclose(pipe);
-  return mode;
+  return console_testing::CommandOutput("stty " + format + " -F " + ShellQuote(tty));
 }
 
 TEST(KeyWaitTerminalTest, WaitsForKeyWithoutEchoAndRestoresMode) {
   KORMAK_REQUIRE_TOOL("tmux");
   testing_support::TempDir dir;
   TmuxSession tmux(80, 25);
-  tmux.Start(ProbeCommand("key", dir.path()));
+  tmux.Start(ProbeCommand("key", dir.path().string()));
   ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
   const std::string tty = tmux.PaneTty();
   const std::string mode_before = TerminalMode(tty, "-g");
@@ -130,7 +118,7 @@ TEST_P(InteractiveTest, OnlyWhenInputAndOutputAreTerminal) {
   TmuxSession tmux(80, 25);
   std::string redirection = GetParam().redirection;
   if (redirection == ">") redirection += ShellQuote((dir.path() / "out").string());
-  tmux.Start(ProbeCommand("stream", dir.path()) + " " + redirection);
+  tmux.Start(ProbeCommand("stream", dir.path().string()) + " " + redirection);
   ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
   EXPECT_EQ(dir.Read("ready"), GetParam().reported);
   if (GetParam().output_file != nullptr) {

@@ -27,6 +27,9 @@ void ShowScreenScenario(platform::Console& console) {
   console.Print("after a full row");
   console.PlaceCursor(25, 1);
   console.Print("row 25 by program");
+  // The last cell of the last row: the terminal must not scroll.
+  console.PlaceCursor(25, 78);
+  console.Print("end");
   console.PlaceCursor(14, 33);
 }
 

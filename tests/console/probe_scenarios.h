@@ -7,7 +7,7 @@
 namespace console_testing {
 
 // Clears, prints control bytes, high codes, an area row and a full row, writes columns 1-17
-// of row 25 and leaves the cursor mid-screen.
+// and 78-80 of row 25 and leaves the cursor mid-screen.
 void ShowScreenScenario(platform::Console& console);
 // A line, a line end, a placement and a second text: in the stream form only the texts and
 // the line end reach the terminal.

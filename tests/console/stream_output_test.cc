@@ -2,7 +2,6 @@
 // takes them, and on every way the console ends.
 #include "platform/stream_output.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -16,7 +15,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "tests/support/temp_dir.h"
+#include "tests/console/output_file.h"
 
 namespace {
 
@@ -97,13 +96,14 @@ TEST(StreamOutputTest, LongOutputArrivesWholeAndInOrder) {
   EXPECT_EQ(pipe_reader.Finish(), ExpectedManyLines());
 }
 
-extern "C" void CountInterruption(int) {}
+// Does nothing: the signal is there only to interrupt writes that wait for the reader.
+extern "C" void InterruptOnly(int) {}
 
 // A signal that arrives while a write waits for the reader makes the write return early
 // (a partial count or EINTR); the stream must carry on from where it stopped.
 TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
   struct sigaction handler {};
-  handler.sa_handler = CountInterruption;
+  handler.sa_handler = InterruptOnly;
   sigemptyset(&handler.sa_mask);
   handler.sa_flags = 0;  // no SA_RESTART, so blocked writes are interrupted
   struct sigaction previous {};
@@ -126,36 +126,28 @@ TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
 }
 
 TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
-  testing_support::TempDir dir;
-  const std::string path = (dir.path() / "out").string();
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
+  console_testing::OutputFile file;
   {
-    Console console(std::make_unique<StreamOutput>(fd), true);
+    Console console(std::make_unique<StreamOutput>(file.fd()), true);
     console.Print("Number of Index Areas to Revise:");
     console.PrintInteger(2);
     console.EndLine();
-    EXPECT_EQ(testing_support::ReadFile(path), "") << "the stream is buffered";
+    EXPECT_EQ(file.Contents(), "") << "the stream is buffered";
   }
-  close(fd);
-  EXPECT_EQ(testing_support::ReadFile(path), "Number of Index Areas to Revise: 2 \r\n");
+  EXPECT_EQ(file.Contents(), "Number of Index Areas to Revise: 2 \r\n");
 }
 
 TEST(StreamOutputTest, RepeatedFlushesWriteEachByteOnce) {
-  testing_support::TempDir dir;
-  const std::string path = (dir.path() / "out").string();
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
+  console_testing::OutputFile file;
   {
-    Console console(std::make_unique<StreamOutput>(fd), true);
+    Console console(std::make_unique<StreamOutput>(file.fd()), true);
     console.Print("one");
     console.Flush();
     console.Flush();
     console.EndLine();
     console.Flush();
   }
-  close(fd);
-  EXPECT_EQ(testing_support::ReadFile(path), "one\r\n");
+  EXPECT_EQ(file.Contents(), "one\r\n");
 }
 
 // The process console on a pipe whose reader has gone: the run goes on and ends normally.

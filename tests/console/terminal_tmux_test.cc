@@ -17,6 +17,7 @@
 
 namespace {
 
+using console_testing::ProbeCommand;
 using console_testing::ShellQuote;
 using console_testing::TmuxSession;
 using console_testing::TrimRight;
@@ -36,11 +37,6 @@ std::string MarkerCommands(const std::vector<Marker>& markers) {
                 std::to_string(marker.column) + "H" + marker.text + "'; ";
   }
   return commands + "printf '\\033[1;1H'; ";
-}
-
-std::string ProbeCommand(const std::string& scenario, const std::filesystem::path& dir) {
-  return "exec " + ShellQuote(KORMAK_CONSOLE_PROBE) + " " + scenario + " " +
-         ShellQuote(dir.string());
 }
 
 // The pane as it should look: the markers, and over them every cell the model touched.
@@ -94,7 +90,7 @@ TEST_P(TerminalFormTest, PaneShowsModelCellsAndCursor) {
 
   testing_support::TempDir dir;
   TmuxSession tmux(width, height);
-  tmux.Start(MarkerCommands(markers) + ProbeCommand("screen", dir.path()));
+  tmux.Start(MarkerCommands(markers) + ProbeCommand("screen", dir.path().string()));
   ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
   EXPECT_EQ(dir.Read("ready"), "interactive");
 
@@ -128,7 +124,7 @@ TEST_P(SmallTerminalTest, GetsPlainStream) {
   const auto [width, height] = GetParam();
   testing_support::TempDir dir;
   TmuxSession tmux(width, height);
-  tmux.Start(ProbeCommand("stream", dir.path()));
+  tmux.Start(ProbeCommand("stream", dir.path().string()));
   ASSERT_TRUE(WaitUntil([&] { return dir.Exists("ready"); })) << "the probe never got ready";
 
   std::vector<std::string> expected(height, "");

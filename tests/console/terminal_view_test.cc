@@ -2,19 +2,18 @@
 // the cursor stands, that nothing but glyphs and cursor moves is sent, and when it paints.
 #include "platform/terminal_view.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "tests/support/temp_dir.h"
+#include "tests/console/output_file.h"
 
 namespace {
 
@@ -93,21 +92,14 @@ class TinyTerminal {
 class TerminalViewTest : public testing::Test {
  protected:
   TerminalViewTest() {
-    path_ = (dir_.path() / "terminal").string();
-    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd_, 0);
     auto clock = [this] { return now_; };
-    console_ =
-        std::make_unique<Console>(std::make_unique<platform::TerminalView>(fd_, clock), false);
-  }
-  ~TerminalViewTest() override {
-    console_.reset();
-    close(fd_);
+    console_ = std::make_unique<Console>(
+        std::make_unique<platform::TerminalView>(terminal_.fd(), clock), false);
   }
 
   // The bytes the view has sent since the last call.
   std::string NewOutput() {
-    const std::string all = testing_support::ReadFile(path_);
+    const std::string all = terminal_.Contents();
     std::string fresh = all.substr(consumed_);
     consumed_ = all.size();
     return fresh;
@@ -131,9 +123,7 @@ class TerminalViewTest : public testing::Test {
     EXPECT_EQ(terminal.column(), screen.CursorColumn());
   }
 
-  testing_support::TempDir dir_;
-  std::string path_;
-  int fd_ = -1;
+  console_testing::OutputFile terminal_;
   std::size_t consumed_ = 0;
   std::chrono::steady_clock::time_point now_ =
       std::chrono::steady_clock::time_point(std::chrono::seconds(100));
@@ -204,6 +194,22 @@ TEST_F(TerminalViewTest, RepaintsOnlyChangedCells) {
   terminal.Feed(NewOutput());
   EXPECT_EQ(terminal.glyphs_written() - glyphs_before, 1);
   ExpectTerminalShowsModel(terminal);
+}
+
+TEST_F(TerminalViewTest, DestroyingConsolePaintsWhatIsHeldBack) {
+  console_->Clear();
+  console_->Print("held back");
+  console_->PlaceCursor(9, 1);
+  TinyTerminal terminal;
+  terminal.Feed(NewOutput());
+  EXPECT_EQ(terminal.Cell(1, 1), " ") << "only the clear was painted so far";
+
+  console_.reset();
+  terminal.Feed(NewOutput());
+  EXPECT_EQ(terminal.Cell(1, 1), "h");
+  EXPECT_EQ(terminal.Cell(1, 9), "k");
+  EXPECT_EQ(terminal.row(), 9);
+  EXPECT_EQ(terminal.column(), 1);
 }
 
 TEST_F(TerminalViewTest, ScrolledRowsAreRepainted) {

@@ -63,15 +63,23 @@ void TmuxSession::SendKeys(const std::string& keys) const {
 }
 
 std::string TmuxSession::Tmux(const std::string& arguments) const {
-  const std::string command = "tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run tmux");
+  std::string output = CommandOutput("tmux -L " + socket_ + " -f /dev/null " + arguments);
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+std::string ProbeCommand(const std::string& scenario, const std::string& dir) {
+  return "exec " + ShellQuote(KORMAK_CONSOLE_PROBE) + " " + scenario + " " + ShellQuote(dir);
+}
+
+std::string CommandOutput(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   std::string output;
   char chunk[4096];
   std::size_t got = 0;
   while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
   pclose(pipe);
-  if (!output.empty() && output.back() == '\n') output.pop_back();
   return output;
 }
 

@@ -33,6 +33,10 @@ class TmuxSession {
   std::string socket_;
 };
 
+// The sh command line that runs the console probe with `scenario`, reporting into `dir`.
+std::string ProbeCommand(const std::string& scenario, const std::string& dir);
+// What a sh command line writes to standard output and standard error.
+std::string CommandOutput(const std::string& command);
 // Quotes a text for sh.
 std::string ShellQuote(const std::string& text);
 // Drops trailing blanks.

@@ -110,6 +110,7 @@ TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
 
 TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
   root_.MakeDir("adir");
+  root_.Write(".profile", "a name DOS cannot see");
   ASSERT_EQ(mkfifo((root_.path() / "pipe").c_str(), 0600), 0);
   struct Case {
     const char* name;
@@ -118,6 +119,8 @@ TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
     const char* message;
   } const cases[] = {
       {"C:\\MISSING.DAT", false, OpenMode::kRead, "File not found"},
+      {"C:\\.profile", false, OpenMode::kRead, "File not found"},
+      {"C:\\.profile", true, OpenMode::kWrite, "Path/File access error"},
       {"C:\\NODIR\\FAREA.DAT", false, OpenMode::kRead, "Path not found"},
       {"C:\\NODIR\\KORMAKX.BAT", true, OpenMode::kWrite, "Path not found"},
       {"Q:\\FAREA.DAT", false, OpenMode::kRead, "Path not found"},

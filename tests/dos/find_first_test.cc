@@ -49,7 +49,9 @@ class TimeZone {
 class FindFirstTest : public ::testing::Test {
  protected:
   FindFirstTest()
-      : dos_(DriveMap{{'C', root_.path().string()}, {'D', root_.MakeDir("d").string()}},
+      : dos_(DriveMap{{'C', root_.path().string()},
+                      {'D', root_.MakeDir("d").string()},
+                      {'M', (root_.path() / "unmade").string()}},
              root_.path().string()),
         search_(dos_) {}
 
@@ -96,6 +98,7 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\LONGER*.*", nullptr},  // but never by a wildcard
       {"C:\\LONGER N.TEX", nullptr},
       {"C:\\.HIDDEN", nullptr},  // names beginning with "." are never matched
+      {"C:\\.hidden", nullptr},  // not even by their exact host name
       {"C:\\?HIDDEN", nullptr},
       {"C:\\NOEXT.", "NOEXT"},  // "noext." is no 8.3 name, found by its full name only
       {"C:\\NOEXT", nullptr},
@@ -227,6 +230,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("top.txt", "x");
   root_.Write("d/onD.txt", "x");
   root_.Write("sub/deeper/leaf.txt", "x");
+  root_.Write(".dotdir/leaf.txt", "x");
   struct Case {
     const char* specification;
     const char* found;  // nullptr: not found, with `code`
@@ -238,8 +242,10 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"D:OND.TXT", "OND.TXT"},
       {"E:\\TOP.TXT", nullptr, kPathNotFound},  // no such drive
       {"C:\\SUB\\..\\TOP.TXT", "TOP.TXT"},
-      {"C:\\..\\..\\TOP.TXT", "TOP.TXT"},              // ".." at the root stays there
-      {"D:\\..\\TOP.TXT", nullptr, kFileNotFound},     // D:'s root is not C:'s
+      {"C:\\..\\..\\TOP.TXT", "TOP.TXT"},  // ".." at the root stays there
+      {"D:\\..\\TOP.TXT", nullptr, kFileNotFound},
+      {"M:\\TOP.TXT", nullptr, kPathNotFound},         // a drive whose directory is missing
+      {"M:*.*", nullptr, kPathNotFound},               // D:'s root is not C:'s
       {"C:\\SUB\\.\\DEEPER\\\\LEAF.TXT", "LEAF.TXT"},  // "." and repeated separators
       {"C:\\SUB/DEEPER\\leaf.txt", "LEAF.TXT"},
       {"SUB\\DEEPER\\LEAF.TXT", "LEAF.TXT"},  // relative to the current directory
@@ -250,6 +256,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"C:\\S*\\DEEPER\\LEAF.TXT", nullptr,
        kPathNotFound},  // wildcards count only in the last component
       {"C:\\SUB\\DEEPE?\\LEAF.TXT", nullptr, kPathNotFound},
+      {"C:\\.dotdir\\LEAF.TXT", nullptr, kPathNotFound},  // DOS cannot see ".dotdir"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.specification);

@@ -15,8 +15,8 @@ using platform::kDosInterrupt;
 using platform::kKeepSegment;
 using platform::RegisterSet;
 
-constexpr uint16_t kSetTransferArea = 0x1A00;
-constexpr uint16_t kFindFirst = 0x4E00;
+constexpr uint16_t kSetTransferArea = platform::ServiceWord(platform::kSetTransferAreaFunction);
+constexpr uint16_t kFindFirst = platform::ServiceWord(platform::kFindFirstFunction);
 constexpr uint16_t kOtherFlags = 0x0202;  // interrupt enable and a reserved bit
 
 class RegisterCallTest : public ::testing::Test {

@@ -10,8 +10,8 @@ using platform::RegisterSet;
 
 namespace {
 
-constexpr uint16_t kSetTransferArea = 0x1A00;
-constexpr uint16_t kFindFirst = 0x4E00;
+constexpr uint16_t kSetTransferArea = platform::ServiceWord(platform::kSetTransferAreaFunction);
+constexpr uint16_t kFindFirst = platform::ServiceWord(platform::kFindFirstFunction);
 
 uint32_t LittleEndian(const uint8_t* bytes, size_t count) {
   uint32_t value = 0;

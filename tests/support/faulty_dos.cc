@@ -10,10 +10,9 @@ using platform::RegisterSet;
 
 namespace {
 
-constexpr uint8_t kFindFirstFunction = 0x4E;
-
 bool IsFindFirst(uint8_t interrupt, const RegisterSet& in) {
-  return interrupt == platform::kDosInterrupt && (in.ax >> 8) == kFindFirstFunction;
+  return interrupt == platform::kDosInterrupt &&
+         platform::FunctionOf(in.ax) == platform::kFindFirstFunction;
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "tests/console/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace console_testing {
+
+OutputFile::OutputFile() : path_((dir_.path() / "output").string()) {
+  fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd_ < 0) throw std::runtime_error("cannot create " + path_);
+}
+
+OutputFile::~OutputFile() {
+  close(fd_);
+}
+
+std::string OutputFile::Contents() const {
+  return testing_support::ReadFile(path_);
+}
+
+}  // namespace console_testing
