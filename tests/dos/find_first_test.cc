@@ -219,8 +219,8 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("sub/deeper/leaf.txt", "x");
   root_.Write(".dotdir/leaf.txt", "x");
   struct Case {
-    const char* specification;
-    const char* found;  // nullptr: not found, with `code`
+    const char* specification = nullptr;
+    const char* found = nullptr;  // nullptr: not found, with `code`
     uint16_t code = 0;
   } const cases[] = {
       {"C:\\TOP.TXT", "TOP.TXT"},

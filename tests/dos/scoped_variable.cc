@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-ScopedVariable::ScopedVariable(std::string name, std::optional<std::string> value)
+ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value)
     : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) old_ = old;
   Set(name_, value);

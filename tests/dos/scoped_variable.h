@@ -10,7 +10,7 @@ namespace testing_support {
 class ScopedVariable {
  public:
   // `value` nothing: the variable is unset for the scope.
-  ScopedVariable(std::string name, std::optional<std::string> value);
+  ScopedVariable(std::string name, const std::optional<std::string>& value);
   ~ScopedVariable();
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
