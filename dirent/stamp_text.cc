@@ -23,8 +23,8 @@ constexpr size_t kStampYearDigits = 2;
 }  // namespace
 
 std::string ZeroPad(int16_t value, int16_t width) {
-  const std::string padded = "00000" + std::to_string(value);
   if (width <= 0) return "";
+  std::string padded = "00000" + std::to_string(value);
   const auto keep = static_cast<size_t>(width);
   if (keep >= padded.size()) return padded;
   return padded.substr(padded.size() - keep);

@@ -116,6 +116,9 @@ void RunDriver::WalkAreas() {
     record_count_ = static_cast<int32_t>(
         std::min<int64_t>(length.value() / static_cast<int64_t>(farea::kRecordSize),
                           std::numeric_limits<int32_t>::max()));
+  } else {
+    // Not one record can be counted, so none is read: the run must not pass for complete.
+    ++records_lost_;
   }
   report_row_ = kFirstReportRow;
   // A wide counter, so that the walk ends even when the count is the largest 32-bit value.

@@ -96,13 +96,14 @@ TEST(StreamOutputTest, LongOutputArrivesWholeAndInOrder) {
   EXPECT_EQ(pipe_reader.Finish(), ExpectedManyLines());
 }
 
-extern "C" void CountInterruption(int) {}
+// Does nothing: the signal is there only to interrupt writes that wait for the reader.
+extern "C" void InterruptOnly(int) {}
 
 // A signal that arrives while a write waits for the reader makes the write return early
 // (a partial count or EINTR); the stream must carry on from where it stopped.
 TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
   struct sigaction handler {};
-  handler.sa_handler = CountInterruption;
+  handler.sa_handler = InterruptOnly;
   sigemptyset(&handler.sa_mask);
   handler.sa_flags = 0;  // no SA_RESTART, so blocked writes are interrupted
   struct sigaction previous {};

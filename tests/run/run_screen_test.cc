@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,20 @@ TEST(RunScreenTest, AnUpToDateAreaOnTheLastRowsScrollsTheWindow) {
   }
 }
 
+TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
+  BoardRun run;
+  run.LayOut(AreaLine("Last", true), {.farea_path = "last.dat"});
+  const std::filesystem::path farea = run.Dir().path() / "FAREA.DAT";
+  // 32,767 records of zero bytes (sparse), each examined with empty paths, then the due one.
+  constexpr int kZeroRecords = 32767;
+  std::filesystem::resize_file(run.Dir().Write("FAREA.DAT", ""), uintmax_t{kZeroRecords} * 1280);
+  std::ofstream(farea, std::ios::binary | std::ios::app) << run.Dir().Read("last.dat");
+  EXPECT_EQ(run.Run(""), 0);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:32768\r\n");
+  EXPECT_EQ(run.ShownRows()[6 - 1], ShownAreaRow("Last", true));
+  EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
+}
+
 TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
   BoardRun run;
   run.LayOut(DueAreas(3));
@@ -152,6 +168,18 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
                      "Error Reading: FAREA.DAT"}),
                12, 1);
   EXPECT_EQ(run.Batch(), "DUNVREL /F:1\r\nDUNVREL /F:3\r\n");
+}
+
+TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
+  BoardRun run;
+  run.LayOut(DueAreas(2));
+  run.Dos().FailCall(DosCallKind::kLength, 1, {platform::DosFailure::kDeviceIo});
+  EXPECT_EQ(run.Run(""), 1);
+  ExpectScreen(
+      run,
+      Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
+      10, 1);
+  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
 }
 
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
