@@ -8,6 +8,9 @@ namespace dirent {
 namespace {
 
 constexpr std::string_view kStampOption = "DT";
+// AH = service, AL = 0.
+constexpr uint16_t kSetTransferArea = 0x1A00;
+constexpr uint16_t kFindFirst = 0x4E00;
 // What DOS answers for a path it cannot take.
 constexpr int16_t kPathNotFound = 3;
 
@@ -20,7 +23,7 @@ uint16_t WordAt(std::span<const uint8_t> bytes, size_t offset) {
 EntryLookup::EntryLookup(platform::DosServices& dos)
     : dos_(dos),
       transfer_area_(dos.Memory().Reserve(kTransferAreaSize)),
-      specification_(dos.Memory().Reserve(kSpecificationRoom)) {}
+      file_spec_(dos.Memory().Reserve(kFileSpecRoom)) {}
 
 void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, std::string& result) {
   SetTransferArea(transfer_area_);
@@ -41,12 +44,12 @@ void EntryLookup::SetTransferArea(uint16_t buffer_offset) {
 int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry) {
   in_.ax = kFindFirst;
   in_.cx = static_cast<uint16_t>(mask);
-  if (spec.size() >= kSpecificationRoom) return kPathNotFound;
-  std::span<uint8_t> text = dos_.Memory().Bytes(specification_, kSpecificationRoom);
+  if (spec.size() >= kFileSpecRoom) return kPathNotFound;
+  std::span<uint8_t> text = dos_.Memory().Bytes(file_spec_, kFileSpecRoom);
   std::copy(spec.begin(), spec.end(), text.begin());
   text[spec.size()] = 0;
   in_.ds = platform::DataSegment::kSegment;
-  in_.dx = specification_;
+  in_.dx = file_spec_;
   dos_.CallDosService(platform::kDosInterrupt, in_, out_);
   auto code = static_cast<int16_t>(out_.ax);
   if ((out_.flags & platform::kCarryFlag) == 0) {

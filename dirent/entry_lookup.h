@@ -18,15 +18,12 @@ constexpr uint16_t kDateOffset = 24;
 constexpr uint16_t kSizeOffset = 26;
 constexpr uint16_t kNameOffset = 30;
 
-// Room for a file specification and its zero byte in the data segment; a longer one fails
-// as a path DOS cannot take.
-constexpr uint16_t kSpecificationRoom = 256;
+// Room for a file spec (path, wildcards allowed) and its zero byte in the data segment; a longer
+// one fails as a path DOS cannot take.
+constexpr uint16_t kFileSpecRoom = 256;
 
 // Every directory attribute bit: ordinary, hidden, system and directory entries all match.
 constexpr int16_t kAnyAttribute = 63;
-
-constexpr uint16_t kSetTransferArea = 0x1A00;
-constexpr uint16_t kFindFirst = 0x4E00;
 
 // Owns the transfer area, the two register blocks and the one directory entry of the run.
 class EntryLookup {
@@ -51,7 +48,7 @@ class EntryLookup {
  private:
   platform::DosServices& dos_;
   uint16_t transfer_area_;
-  uint16_t specification_;
+  uint16_t file_spec_;
   platform::RegisterSet in_;
   platform::RegisterSet out_;
   DirEntry entry_;

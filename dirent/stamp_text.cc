@@ -1,7 +1,14 @@
 #include "dirent/stamp_text.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace dirent {
 namespace {
+
+constexpr size_t kZeroFill = 5;
 
 constexpr uint16_t kDayMask = 0x001F;
 constexpr uint16_t kMonthMask = 0x01E0;
@@ -23,11 +30,13 @@ constexpr size_t kStampYearDigits = 2;
 }  // namespace
 
 std::string ZeroPad(int16_t value, int16_t width) {
-  const std::string padded = "00000" + std::to_string(value);
   if (width <= 0) return "";
-  const auto keep = static_cast<size_t>(width);
-  if (keep >= padded.size()) return padded;
-  return padded.substr(padded.size() - keep);
+  // "00000" in front of the digits (a sign and five digits at the most).
+  std::array<char, kZeroFill + 6> text;
+  std::fill_n(text.begin(), kZeroFill, '0');
+  const char* end = std::to_chars(text.data() + kZeroFill, text.data() + text.size(), value).ptr;
+  const size_t keep = std::min(static_cast<size_t>(width), static_cast<size_t>(end - text.data()));
+  return std::string(end - keep, keep);
 }
 
 std::string DateText(uint16_t date) {
@@ -41,14 +50,15 @@ std::string TimeText(uint16_t time) {
   const auto seconds = static_cast<int16_t>((time & kSecondsMask) * kSecondsPerUnit);
   const auto minutes = static_cast<int16_t>((time & kMinuteMask) >> kMinuteShift);
   auto hour = static_cast<int16_t>(time >> kHourShift);
-  std::string suffix = " am";
+  std::string_view suffix = " am";
   if (hour == kNoon) suffix = " pm";
   if (hour == 0) hour = kNoon;
   if (hour > kNoon) {
     hour = static_cast<int16_t>(hour % kNoon);
     suffix = " pm";
   }
-  return ZeroPad(hour, 2) + ":" + ZeroPad(minutes, 2) + ":" + ZeroPad(seconds, 2) + suffix;
+  return ZeroPad(hour, 2) + ":" + ZeroPad(minutes, 2) + ":" + ZeroPad(seconds, 2) +
+         std::string(suffix);
 }
 
 std::string StampText(uint16_t date, uint16_t time) {

@@ -11,14 +11,10 @@ namespace {
 constexpr char kSeparator = '\\';
 constexpr int kOpeningFailedStatus = 0;
 
-std::span<uint8_t> AsBytes(FileAreaRecord& record) {
-  return {reinterpret_cast<uint8_t*>(record.bytes.data()), record.bytes.size()};
-}
-
 }  // namespace
 
 AreaFile::AreaFile(platform::DosServices& dos, platform::Console& console)
-    : dos_(dos), console_(console) {}
+    : dos_(dos), console_(console), read_ahead_(kReadAheadRecords * kRecordSize) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
@@ -54,15 +50,38 @@ platform::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     number = 0;
     return platform::DosOk{};
   }
-  platform::DosResult<size_t> read =
-      dos_.ReadAt(file_.handle(), end - kRecordSize, AsBytes(incoming_));
-  if (!read.ok()) return read.error();
-  if (read.value() < kRecordSize) {
-    // The file was shortened since its length was asked: the record no longer exists.
-    number = 0;
-    return platform::DosOk{};
+  if (!HoldsAhead(number)) {
+    platform::DosStatus filled = ReadAhead(number, length.value());
+    if (!filled.ok()) return filled;
+    if (!HoldsAhead(number)) {
+      // The file was shortened since its length was asked: the record no longer exists.
+      number = 0;
+      return platform::DosOk{};
+    }
   }
-  record_ = incoming_;
+  const auto at = static_cast<size_t>(number - first_ahead_) * kRecordSize;
+  std::copy_n(read_ahead_.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize,
+              record_.bytes.begin());
+  return platform::DosOk{};
+}
+
+bool AreaFile::HoldsAhead(int32_t number) const {
+  return number >= first_ahead_ && number - first_ahead_ < records_ahead_;
+}
+
+platform::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
+  // What the buffer held is gone once a read into it has begun, whether or not it succeeds.
+  records_ahead_ = 0;
+  const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
+  const auto count = static_cast<size_t>(
+      std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
+  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(read_ahead_.data()),
+                                count * kRecordSize);
+  platform::DosResult<size_t> read =
+      dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize), into);
+  if (!read.ok()) return read.error();
+  first_ahead_ = number;
+  records_ahead_ = static_cast<int32_t>(read.value() / kRecordSize);
   return platform::DosOk{};
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "farea/file_area_record.h"
 #include "platform/console.h"
@@ -11,6 +12,8 @@
 namespace farea {
 
 constexpr std::string_view kAreaFileName = "FAREA.DAT";
+// Records are read this many at a time, so that a large board costs few reads.
+constexpr int32_t kReadAheadRecords = 64;
 
 class AreaFile {
  public:
@@ -32,13 +35,18 @@ class AreaFile {
 
  private:
   platform::DosStatus Open(const std::string& name);
+  bool HoldsAhead(int32_t number) const;
+  // Reads the whole records from `number` on, as many as are held ahead, within `length`.
+  platform::DosStatus ReadAhead(int32_t number, int64_t length);
 
   platform::DosServices& dos_;
   platform::Console& console_;
   platform::DosFile file_;
   FileAreaRecord record_;
-  // A read lands here first, so that a short or failed read never leaves half a record.
-  FileAreaRecord incoming_;
+  // Records read ahead of the walk; a short or failed read never touches `record_`.
+  std::vector<char> read_ahead_;
+  int32_t first_ahead_ = 0;
+  int32_t records_ahead_ = 0;
 };
 
 }  // namespace farea

@@ -28,6 +28,7 @@ constexpr size_t kStampRuleWidth = 17;
 constexpr size_t kShownNameWidth = 40;
 // Blanks one row from column 1 to 79; printed from column 80 it starts a new line first.
 constexpr size_t kBlankRowWidth = 79;
+const std::string kBlankRow(kBlankRowWidth, ' ');
 
 constexpr int32_t kFirstReportRow = 6;
 constexpr int32_t kLastTableRow = 22;
@@ -117,7 +118,7 @@ void RunDriver::WalkAreas() {
         std::min<int64_t>(length.value() / static_cast<int64_t>(farea::kRecordSize),
                           std::numeric_limits<int32_t>::max()));
   } else {
-    // No record can be counted, so none is examined: the run must not pass for a complete one.
+    // Not one record can be counted, so none is read: the run must not pass for complete.
     ++records_lost_;
   }
   report_row_ = kFirstReportRow;
@@ -156,13 +157,12 @@ void RunDriver::ExamineArea(int32_t record_number) {
 }
 
 void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
-  std::string stamp;
-  lookup_.LookupEntry(kStampOption, path, stamp);
-  converted = To24Hour(stamp);
+  lookup_.LookupEntry(kStampOption, path, stamp_text_);
+  converted = To24Hour(stamp_text_);
 }
 
 void RunDriver::PrintBlankRow() {
-  console_.Print(std::string(kBlankRowWidth, ' '));
+  console_.Print(kBlankRow);
 }
 
 void RunDriver::BlankRestOfTable() {

@@ -72,6 +72,7 @@ class RunDriver {
   int32_t report_row_ = 0;
   int32_t areas_to_revise_ = 0;
   int32_t records_lost_ = 0;
+  std::string stamp_text_;  // the answer of the last lookup, before its conversion
   std::string list_stamp_;
   std::string index_stamp_;
   bool needs_work_ = false;

@@ -26,8 +26,8 @@ DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view nam
   if (device) return DosError{DosFailure::kDeviceUnavailable};
   if (!plain) return bad_name;
   const std::string& host_directory = directory.value().host_path;
-  const std::optional<std::string> host_name = resolver.FindName(
-      host_directory, final_name, [](const std::string&, const struct stat&) { return true; });
+  const std::optional<std::string> host_name =
+      resolver.FindName(host_directory, final_name, [](const struct stat&) { return true; });
   if (host_name) return JoinHostPath(host_directory, *host_name);
   if (!creating) return DosError{DosFailure::kFileNotFound};
   // The new name joins the directory: its kept listing no longer tells the whole truth.

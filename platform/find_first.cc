@@ -90,8 +90,8 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t
   if (final_name.front() == '.') return file_not_found;
 
   struct stat found {};
-  const std::optional<std::string> host_name = resolver_.FindName(
-      directory.value().host_path, final_name, [&](const std::string&, const struct stat& info) {
+  const std::optional<std::string> host_name =
+      resolver_.FindName(directory.value().host_path, final_name, [&](const struct stat& info) {
         found = info;
         return MaskAdmits(mask, AttributeOf(info));
       });

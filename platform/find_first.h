@@ -17,8 +17,10 @@ class FindFirst {
  public:
   explicit FindFirst(PathResolver& resolver) : resolver_(resolver) {}
 
-  // Fails with "file not found" (2), "path not found" (3) or, for a wildcard that matches
-  // nothing and for a volume-label search, "no more files" (18).
+  // Fails with "file not found" (2), "path not found" (3, also for a path that names no
+  // entry: a root, or one ending in a separator) or "no more files" (18) for a wildcard that
+  // matches nothing. A mask of exactly 08h asks for the volume label alone; there is none, so
+  // it finds nothing (18) once the directory exists.
   DosResult<FoundEntry> Search(std::string_view specification, uint16_t mask);
   // The search state of the last search (valid after a success).
   const SearchState& State() const { return state_; }

@@ -150,6 +150,8 @@ DosStatus LinuxDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
       if (errno == EINTR) continue;
       return ErrorFromErrno(errno);
     }
+    // A device that takes nothing more would otherwise keep the loop going for ever.
+    if (put == 0) return DosError{DosFailure::kDiskFull};
     done += static_cast<size_t>(put);
   }
   return DosOk{};

@@ -87,7 +87,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
     if (!IsPlainName(component)) return not_found;
     std::optional<std::string> host_name =
         FindName(resolved.host_path, component,
-                 [](const std::string&, const struct stat& info) { return S_ISDIR(info.st_mode); });
+                 [](const struct stat& info) { return S_ISDIR(info.st_mode); });
     if (!host_name) return not_found;
     AppendHostName(resolved.host_path, *host_name);
     resolved.below_root = !resolved.relative;

@@ -38,8 +38,8 @@ class PathResolver {
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
   // The host name in `directory` that `name` (no wildcards) stands for: the exact name when it
-  // exists, else the first listed name equal ignoring case or in its 8.3 form, accepted by
-  // `accept`. Nothing when there is none.
+  // exists, else the first listed name equal ignoring case or in its 8.3 form, whose stat
+  // `accept` takes. Nothing when there is none.
   template <typename Accept>
   std::optional<std::string> FindName(const std::string& directory, std::string_view name,
                                       Accept accept);
@@ -67,12 +67,12 @@ std::optional<std::string> PathResolver::FindName(const std::string& directory,
                                                   std::string_view name, Accept accept) {
   struct stat info {};
   std::string candidate = JoinHostPath(directory, name);
-  if (stat(candidate.c_str(), &info) == 0 && accept(candidate, info)) return std::string(name);
+  if (stat(candidate.c_str(), &info) == 0 && accept(info)) return std::string(name);
   const DirectoryListing* listing = listings_.Find(directory);
   if (listing == nullptr) return std::nullopt;
   const auto try_name = [&](const std::string& listed) {
     candidate = JoinHostPath(directory, listed);
-    return stat(candidate.c_str(), &info) == 0 && accept(candidate, info);
+    return stat(candidate.c_str(), &info) == 0 && accept(info);
   };
   if (const std::optional<NameForm> form = PatternForm(name)) {
     for (const ListedName& listed : listing->WithForm(*form)) {

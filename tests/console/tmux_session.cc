@@ -21,10 +21,13 @@ TmuxSession::TmuxSession(int width, int height)
   Tmux("new-session -d -s " + std::string(kSessionName) + " -x " + std::to_string(width) + " -y " +
        std::to_string(height) + " 'sleep 600'");
   Tmux("set -g status off");
+  // Asked now, while the server surely runs: it ends by itself once the pane's program ends.
+  socket_path_ = Tmux("display -p '#{socket_path}'");
 }
 
 TmuxSession::~TmuxSession() {
   Tmux("kill-server");
+  if (!socket_path_.empty()) unlink(socket_path_.c_str());
 }
 
 void TmuxSession::Start(const std::string& shell_command) {

@@ -31,6 +31,8 @@ class TmuxSession {
   std::string Tmux(const std::string& arguments) const;
 
   std::string socket_;
+  // tmux leaves its socket file behind; a test run would leave many.
+  std::string socket_path_;
 };
 
 // The sh command line that runs the console probe with `scenario`, reporting into `dir`.

@@ -13,6 +13,7 @@
 
 #include "platform/linux_dos.h"
 #include "tests/dos/run_tool.h"
+#include "tests/dos/scoped_variable.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
@@ -239,19 +240,7 @@ void Compare(const Answer& ours, const Answer& dosbox, const KnownDifference* kn
 
 class DosboxCrossCheck : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TZ")) old_zone_ = old;
-    setenv("TZ", kZone, 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (old_zone_) {
-      setenv("TZ", old_zone_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  const testing_support::ScopedVariable zone_{"TZ", kZone};
 
   // The shared tree, with fixed times (local time in kZone).
   void LayOutTree(const TempDir& tree) {
@@ -278,8 +267,6 @@ class DosboxCrossCheck : public ::testing::Test {
     SetModificationTime(tree.path() / "SUB", LocalTime(2012, 12, 12, 12, 12, 12));
     SetModificationTime(tree.path() / "area1", ordinary);
   }
-
-  std::optional<std::string> old_zone_;
 };
 
 TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySpecification) {

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/linux_dos.h"
+#include "tests/dos/scoped_variable.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,25 +27,10 @@ constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoMoreFiles = 18;
 
-// Sets TZ for one test and puts the old value back.
-class TimeZone {
+// Sets TZ for one scope.
+class TimeZone : public testing_support::ScopedVariable {
  public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (old_.empty()) {
-      unsetenv("TZ");
-    } else {
-      setenv("TZ", old_.c_str(), 1);
-    }
-    tzset();
-  }
-
- private:
-  std::string old_;
+  explicit TimeZone(const char* zone) : ScopedVariable("TZ", zone) {}
 };
 
 class FindFirstTest : public ::testing::Test {
@@ -232,8 +219,8 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("sub/deeper/leaf.txt", "x");
   root_.Write(".dotdir/leaf.txt", "x");
   struct Case {
-    const char* specification;
-    const char* found;  // nullptr: not found, with `code`
+    const char* specification = nullptr;
+    const char* found = nullptr;  // nullptr: not found, with `code`
     uint16_t code = 0;
   } const cases[] = {
       {"C:\\TOP.TXT", "TOP.TXT"},
@@ -283,13 +270,17 @@ TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
 TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment) {
   TempDir dir;
   dir.Write("mapped.txt", "x");
-  unsetenv("KORVEX_DRIVE_C");
-  setenv("KORVEX_DRIVE_Q", dir.path().c_str(), 1);
+  std::optional<testing_support::ScopedVariable> c_drive;
+  c_drive.emplace("KORVEX_DRIVE_C", std::nullopt);
+  const testing_support::ScopedVariable q_drive("KORVEX_DRIVE_Q", dir.path().string());
+  const testing_support::ScopedVariable empty("KORVEX_DRIVE_E", "");  // counts as not set
+  const testing_support::ScopedVariable two_letters("KORVEX_DRIVE_FX", dir.path().string());
   platform::DriveMap drives = platform::DriveMapFromEnvironment();
-  unsetenv("KORVEX_DRIVE_Q");
   EXPECT_EQ(drives.at('C'), "/");
   EXPECT_EQ(drives.at('Q'), dir.path().string());
   EXPECT_EQ(drives.count('D'), 0u);
+  EXPECT_EQ(drives.count('E'), 0u);
+  EXPECT_EQ(drives.count('F'), 0u);
 
   LinuxDos dos(drives);
   SearchCall search(dos);
@@ -297,9 +288,8 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(search.Find("C:" + dir.path().string() + "/MAPPED.TXT").Name(), "MAPPED.TXT");
   EXPECT_EQ(search.Find("D:\\MAPPED.TXT").ax, kPathNotFound);
 
-  setenv("KORVEX_DRIVE_C", dir.path().c_str(), 1);
+  c_drive.emplace("KORVEX_DRIVE_C", dir.path().string());
   drives = platform::DriveMapFromEnvironment();
-  unsetenv("KORVEX_DRIVE_C");
   EXPECT_EQ(drives.at('C'), dir.path().string());
 }
 

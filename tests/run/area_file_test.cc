@@ -148,20 +148,36 @@ TEST_F(AreaFileTest, AsksTheLengthAnewForEveryRecord) {
   EXPECT_EQ(ShownName(file_), "Area 3");
 }
 
+TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
+  dir_.Write("FAREA.DAT", Areas(200));
+  std::string text;
+  file_.OpenAreaFile(text);
+  for (int32_t area = 1; area <= 200; ++area) {
+    int32_t number = area;
+    ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+    ASSERT_EQ(number, area);
+    ASSERT_EQ(ShownName(file_), "Area " + std::to_string(area));
+  }
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 4);
+}
+
 TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
-  dir_.Write("FAREA.DAT", Areas(2));
+  dir_.Write("FAREA.DAT", Areas(70));
   std::string text;
   file_.OpenAreaFile(text);
   int32_t number = 1;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
   const platform::DosError device_error{platform::DosFailure::kDeviceIo};
   dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
-  number = 2;
+  number = 65;  // beyond the records read with the first
   const platform::DosStatus status = file_.ReadAreaRecord(number);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(), device_error);
-  EXPECT_EQ(number, 2);
+  EXPECT_EQ(number, 65);
   EXPECT_EQ(ShownName(file_), "Area 1");
+  // The next read asks again.
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(ShownName(file_), "Area 65");
 }
 
 }  // namespace

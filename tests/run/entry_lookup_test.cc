@@ -20,7 +20,7 @@ constexpr uint16_t kSegment = platform::DataSegment::kSegment;
 class EntryLookupTest : public ::testing::Test {
  protected:
   std::filesystem::path Put(std::string_view name, std::time_t when) {
-    const std::filesystem::path file = dir_.Write(name, "x");
+    std::filesystem::path file = dir_.Write(name, "x");
     SetModificationTime(file, when);
     return file;
   }
@@ -67,7 +67,7 @@ TEST_F(EntryLookupTest, AWordSetByAnEarlierCallKeepsItsValue) {
   EXPECT_EQ(dos_.calls[2].in.cx, 63);
 }
 
-TEST_F(EntryLookupTest, HandsTheSpecificationToDosUnchanged) {
+TEST_F(EntryLookupTest, HandsTheFileSpecToDosUnchanged) {
   const std::string specs[] = {"FILES.LST", " files.lst ", "c:\\x\\*.*", "A?B.L*", ""};
   for (const std::string& spec : specs) {
     dos_.calls.clear();

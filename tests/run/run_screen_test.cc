@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,28 +142,56 @@ TEST(RunScreenTest, AnUpToDateAreaOnTheLastRowsScrollsTheWindow) {
   }
 }
 
-TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
+TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
   BoardRun run;
-  run.LayOut(DueAreas(3));
-  // Reads are counted from record 1, so the second one is record 2.
+  run.LayOut(AreaLine("Last", true), {.farea_path = "last.dat"});
+  const std::filesystem::path farea = run.Dir().path() / "FAREA.DAT";
+  // 32,767 records of zero bytes (sparse), each examined with empty paths, then the due one.
+  constexpr int kZeroRecords = 32767;
+  std::filesystem::resize_file(run.Dir().Write("FAREA.DAT", ""), uintmax_t{kZeroRecords} * 1280);
+  std::ofstream(farea, std::ios::binary | std::ios::app) << run.Dir().Read("last.dat");
+  EXPECT_EQ(run.Run(""), 0);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:32768\r\n");
+  EXPECT_EQ(run.ShownRows()[6 - 1], ShownAreaRow("Last", true));
+  EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
+}
+
+TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
+  // Area 64 is due; the read of the records from 65 on fails once. Were area 65 examined with
+  // the fields left in the buffer, it would come out due as well.
+  std::string description;
+  for (int area = 1; area <= 70; ++area) description += AreaLine(Name(area), area == 64);
+  BoardRun run;
+  run.LayOut(description);
   run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(""), 1);
   ExpectScreen(run,
-               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true),
-                     ShownAreaRow(Name(3), true), "", "", "Number of Index Areas to Revise: 2",
-                     "Error Reading: FAREA.DAT"}),
-               12, 1);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:1\r\nDUNVREL /F:3\r\n");
+               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true),
+                     "", "", "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
+               11, 1);
+  EXPECT_EQ(run.Batch(), "DUNVREL /F:64\r\n");
+}
+
+TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
+  BoardRun run;
+  run.LayOut(DueAreas(2));
+  run.Dos().FailCall(DosCallKind::kLength, 1, {platform::DosFailure::kDeviceIo});
+  EXPECT_EQ(run.Run(""), 1);
+  ExpectScreen(
+      run,
+      Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
+      10, 1);
+  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
 }
 
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
   BoardRun run;
   run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
   run.Dos().FailCall(DosCallKind::kWrite, 1, {platform::DosFailure::kDiskFull});
-  run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
+  run.Dos().FailCall(DosCallKind::kRead, 1, {platform::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(" c:\\areas /a"), 1);
   ExpectScreen(run,
-               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(1), true), "",
+               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(2), true), "",
                      "", "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
                      "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
                12, 1);

@@ -1,66 +1,30 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "tests/console/tmux_session.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 
 namespace {
 
+using console_testing::ShellQuote;
+using console_testing::TmuxSession;
 using run_tests::AreaLine;
 
-// Standard output of a shell command.
-std::string Capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
+// The model's rows as a terminal shows them: every cell as its glyph, trailing blanks dropped.
+std::vector<std::string> GlyphRows(const platform::ScreenModel& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    std::string shown;
+    for (unsigned char cell : screen.Row(row)) shown += platform::Cp437Glyph(cell);
+    rows.push_back(console_testing::TrimRight(shown));
+  }
+  return rows;
 }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string line = text.substr(start, end - start);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// A detached tmux server of our own with one 80x25 pane and no status line.
-class Terminal {
- public:
-  Terminal() : tmux_("tmux -f /dev/null -L kormak-run-" + std::to_string(getpid()) + " ") {
-    Capture(tmux_ + "new-session -d -x 80 -y 25 -s run 'sleep 600'");
-    Capture(tmux_ + "set-option -g status off");
-  }
-  ~Terminal() { Capture(tmux_ + "kill-server 2>/dev/null"); }
-
-  // Runs `command` in the pane; returns once `done_file` exists (or after a generous wait).
-  void Start(const std::string& command, const std::filesystem::path& done_file) {
-    Capture(tmux_ + "respawn-pane -k -t run '" + command + "'");
-    for (int i = 0; i < 200 && !std::filesystem::exists(done_file); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  std::vector<std::string> Rows() { return Lines(Capture(tmux_ + "capture-pane -p -t run")); }
-  std::string Cursor() {
-    return Capture(tmux_ + "display-message -p -t run '#{cursor_x} #{cursor_y}'");
-  }
-
- private:
-  std::string tmux_;
-};
 
 std::string DueAreas(int count) {
   std::string description;
@@ -78,9 +42,11 @@ TEST(TerminalRunTest, TheTerminalShowsWhatTheScreenModelHolds) {
     std::string name;
     std::string description;
   } cases[] = {
-      {"two of five due", AreaLine("Area1", false) + AreaLine("Area2", true) +
-                              AreaLine("Area3", false) + AreaLine("Area4", true) +
-                              AreaLine("Area5", false)},
+      // The second area's name holds a bell and an escape byte: glyphs, never control codes.
+      {"two of five due",
+       AreaLine("Area1", false) +
+           "Bell%07Esc%1BArea | ctl.lst | 1995-06-09 14:05:42 | ctl.idx | 1995-06-08 10:00:00\n" +
+           AreaLine("Area3", false) + AreaLine("Area4", true) + AreaLine("Area5", false)},
       {"seventeen due, scrolled", DueAreas(17)},
   };
   for (const auto& c : cases) {
@@ -89,16 +55,16 @@ TEST(TerminalRunTest, TheTerminalShowsWhatTheScreenModelHolds) {
     model.LayOut(c.description);
     ASSERT_EQ(model.Run(""), 0);
 
-    Terminal terminal;
+    TmuxSession terminal(80, 25);
     const std::filesystem::path done = model.Dir().path() / "status";
-    terminal.Start("cd " + model.Dir().path().string() +
-                       " && env -i TZ=UTC " KORMAK_BINARY "; echo $? > status; exec sleep 600",
-                   done);
-    ASSERT_TRUE(std::filesystem::exists(done)) << "kormak did not end in the terminal";
+    terminal.Start("cd " + ShellQuote(model.Dir().path().string()) + " && env -i TZ=UTC " +
+                   ShellQuote(KORMAK_BINARY) + "; echo $? > status; exec sleep 600");
+    ASSERT_TRUE(console_testing::WaitUntil([&] { return std::filesystem::exists(done); }))
+        << "kormak did not end in the terminal";
     EXPECT_EQ(model.Dir().Read("status"), "0\n");
-    EXPECT_EQ(terminal.Rows(), model.ShownRows());
-    EXPECT_EQ(terminal.Cursor(), std::to_string(model.Screen().CursorColumn() - 1) + " " +
-                                     std::to_string(model.Screen().CursorRow() - 1) + "\n");
+    EXPECT_EQ(terminal.Capture(), GlyphRows(model.Screen()));
+    EXPECT_EQ(terminal.Cursor(),
+              std::make_pair(model.Screen().CursorRow(), model.Screen().CursorColumn()));
   }
 }
 
