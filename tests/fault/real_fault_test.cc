@@ -93,14 +93,16 @@ TEST(RealFaultTest, RecordsPastTheEndOfAnAreaFileCutShortDuringTheWalkArePassedO
     size_t kept_bytes;
     int examined;  // the records the run still examines
   } cases[] = {
-      // Cut after a record was read: the records behind the new end are not read.
+      // The length is asked before every record, so a cut between two records passes over
+      // those behind the new end; one whose check passed before the cut is examined, from
+      // what was read ahead, as if it had been read just before.
       {DosCallKind::kRead, 1, 3 * kRecordSize, 3},
-      {DosCallKind::kRead, 2, 2 * kRecordSize + 700, 2},
-      {DosCallKind::kRead, 4, kRecordSize, 4},
-      {DosCallKind::kRead, 1, 0, 1},
-      // Cut between asking the length and reading: the read comes up short.
-      {DosCallKind::kLength, 3, kRecordSize + 100, 1},
       {DosCallKind::kLength, 1, 2 * kRecordSize, 2},
+      {DosCallKind::kLength, 3, 2 * kRecordSize + 700, 2},
+      {DosCallKind::kLength, 5, kRecordSize, 4},
+      // Cut between the first record's length and its read: the read comes up empty or short.
+      {DosCallKind::kLength, 2, 0, 0},
+      {DosCallKind::kLength, 2, 2 * kRecordSize + 100, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("cut to " + std::to_string(c.kept_bytes) + " bytes after call " +
