@@ -2,8 +2,6 @@
 // forms. After every operation the cursor lies within rows 1-25 and columns 1-80, every cell
 // holds a blank or a code that was printed, and the plain stream got only what the operation
 // may put there; at the end the terminal's bytes, replayed, show exactly the model.
-#include <stdio.h>
-
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -14,11 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_require.h"
 #include "platform/console.h"
 #include "platform/terminal_view.h"
 #include "tests/fault/terminal_replay.h"
 
 namespace {
+
+using fuzz_support::Require;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kCodes = 256;
@@ -29,12 +30,6 @@ constexpr int kLowestTabColumn = -20;
 constexpr std::chrono::milliseconds kClockStep{5};
 // Every cell is checked after this many operations and at the end; the cursor after each.
 constexpr size_t kCellCheckInterval = 16;
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "console fuzzer: %s\n", what);
-  std::abort();
-}
 
 // Hands out the input's bytes; zeros once it is used up.
 class Input {
@@ -87,20 +82,6 @@ bool IsTabBlanks(std::string_view bytes, int column) {
          static_cast<int>(bytes.size()) <= std::max(column - 1, 0);
 }
 
-struct CloseFile {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
-std::string ReadAll(FILE* file) {
-  std::string bytes;
-  std::rewind(file);
-  std::array<char, 4096> block;
-  for (size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
-    bytes.append(block.data(), got);
-  }
-  return bytes;
-}
-
 void CheckCursor(const platform::ScreenModel& screen) {
   Require(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::kScreenRows &&
               screen.CursorColumn() >= 1 && screen.CursorColumn() <= platform::kScreenColumns,
@@ -127,14 +108,12 @@ void CheckCells(const platform::ScreenModel& screen, const std::array<bool, kCod
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input input(data, size);
   // Declared first, so that it is closed only after the consoles that write to it.
-  const std::unique_ptr<FILE, CloseFile> terminal_file(tmpfile());
-  Require(terminal_file != nullptr, "no temporary file for the terminal");
+  const fault_tests::TerminalFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
   platform::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
   platform::Console terminal(
-      std::make_unique<platform::TerminalView>(fileno(terminal_file.get()), [&now] { return now; }),
-      false);
+      std::make_unique<platform::TerminalView>(terminal_file.fd(), [&now] { return now; }), false);
   std::array<bool, kCodes> printed{};
   size_t operations = 0;
 
@@ -207,8 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
             "the two forms' screens differ");
   }
-  const fault_tests::TerminalReplay replay =
-      fault_tests::ReplayTerminal(ReadAll(terminal_file.get()));
+  const fault_tests::TerminalReplay replay = fault_tests::ReplayTerminal(terminal_file.Bytes());
   Require(replay.fault.empty(), replay.fault.c_str());
   const std::string difference = fault_tests::DifferenceFromScreen(replay, terminal.Screen());
   Require(difference.empty(), difference.c_str());

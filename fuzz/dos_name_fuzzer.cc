@@ -10,18 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_require.h"
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
 
 namespace {
 
-using platform::NameForm;
+using fuzz_support::Require;
 
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "dos name fuzzer: %s\n", what);
-  std::abort();
-}
+using platform::NameForm;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';

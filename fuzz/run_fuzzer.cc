@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_require.h"
 #include "planner/run_driver.h"
 #include "platform/console.h"
 #include "platform/linux_dos.h"
@@ -22,9 +23,10 @@
 
 namespace {
 
+using fuzz_support::Require;
+
 namespace fs = std::filesystem;
 
-constexpr std::string_view kBatchName = "kormakx.bat";
 constexpr std::string_view kAreaFile = "BBS/FAREA.DAT";
 constexpr std::string_view kPlainTail = " C:\\BBS";
 constexpr std::string_view kConvertTail = " C:\\BBS /A";
@@ -32,13 +34,6 @@ constexpr std::string_view kConverterLine = "ZELPORAK /F:";
 constexpr std::string_view kBuilderLine = "DUNVREL /F:";
 constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kRecordSize = 1280;
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "run fuzzer: %s\n", what);
-  std::abort();
-}
 
 // Passes every call on, and stops the process at once if the run tries to write anywhere
 // but the batch file it created in its current directory.
@@ -57,7 +52,8 @@ class WriteGuard : public platform::DosServices {
     return inner_.Open(name, mode);
   }
   platform::DosResult<platform::FileHandle> Create(std::string_view name) override {
-    Require(name == kBatchName && batch_ < 0, "a file created other than the batch file");
+    Require(name == planner::kBatchScriptName && batch_ < 0,
+            "a file created other than the batch file");
     platform::DosResult<platform::FileHandle> created = inner_.Create(name);
     if (created.ok()) batch_ = created.value();
     return created;
@@ -108,7 +104,7 @@ struct Board {
     std::map<fs::path, FileState> found;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path())) {
       const fs::path relative = fs::relative(entry.path(), dir.path());
-      if (relative == kAreaFile || relative == kBatchName) continue;
+      if (relative == kAreaFile || relative == planner::kBatchScriptName) continue;
       found[relative] = {entry.is_regular_file() ? testing_support::ReadFile(entry.path()) : "",
                          entry.last_write_time()};
     }
@@ -184,6 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the cursor off the screen");
   Require(board.dir.Read(kAreaFile) == farea, "FAREA.DAT changed");
   Require(board.Files() == board.files, "a board file changed, appeared or went");
-  CheckBatch(board.dir.Read(kBatchName), convert_first, size / kRecordSize);
+  CheckBatch(board.dir.Read(planner::kBatchScriptName), convert_first, size / farea::kRecordSize);
   return 0;
 }

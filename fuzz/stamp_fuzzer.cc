@@ -10,21 +10,18 @@
 #include <tuple>
 
 #include "dirent/stamp_text.h"
+#include "fuzz/fuzz_require.h"
 #include "planner/stamp_keys.h"
 
 namespace {
+
+using fuzz_support::Require;
 
 constexpr int kYearShift = 9;
 constexpr int kHourShift = 11;
 constexpr uint16_t kYearsInWindow = 100;
 constexpr uint16_t kHoursShown = 24;
 constexpr uint16_t kHalfDay = 12;
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "stamp fuzzer: %s\n", what);
-  std::abort();
-}
 
 struct Instant {
   uint16_t date;

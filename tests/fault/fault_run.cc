@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kBatchName = "kormakx.bat";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
 
 constexpr std::string_view kTypicalBoard =
     "Due            | C:\\FILES\\ONE.LST      | 1995-06-09 14:05:42 | C:\\FILES\\ONE.IDX      | "

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,19 +24,6 @@ namespace {
 using testing_support::TempDir;
 
 constexpr size_t kRecordSize = 1280;
-const std::string kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
-
-struct CloseFile {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
-std::string ReadAll(FILE* file) {
-  std::string bytes;
-  std::rewind(file);
-  char block[4096];
-  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
-  return bytes;
-}
 
 struct TerminalRun {
   int status = -1;
@@ -48,24 +34,22 @@ struct TerminalRun {
 
 // A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file.
 TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
-  const std::unique_ptr<FILE, CloseFile> terminal_file(std::tmpfile());
-  EXPECT_NE(terminal_file, nullptr);
+  const fault_tests::TerminalFile terminal_file;
   platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
-  platform::Console console(std::make_unique<platform::TerminalView>(fileno(terminal_file.get())),
-                            false);
+  platform::Console console(std::make_unique<platform::TerminalView>(terminal_file.fd()), false);
   run_tests::UnpressedKeyboard keyboard(true);
   TerminalRun run;
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
   console.Flush();
   run.rows = run_tests::ShownRows(console.Screen());
-  run.replay = fault_tests::ReplayTerminal(ReadAll(terminal_file.get()));
+  run.replay = fault_tests::ReplayTerminal(terminal_file.Bytes());
   run.difference = fault_tests::DifferenceFromScreen(run.replay, console.Screen());
   return run;
 }
 
 // A batch file of whole lines, each the echo line alone or a command for a record of the file.
 void ExpectWellFormedBatch(const std::string& batch, size_t records) {
-  if (batch == kUpToDateLine) return;
+  if (batch == fault_tests::kUpToDateLine) return;
   size_t at = 0;
   while (at < batch.size()) {
     const size_t end = batch.find("\r\n", at);
