@@ -87,10 +87,6 @@ std::string KindName(DosCallKind kind) {
   return "?";
 }
 
-std::string UntrappedReport(std::string_view message) {
-  return std::string(message) + " in line 0 of module KORMAK   at address 0000:0000";
-}
-
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
@@ -155,7 +151,7 @@ void ExpectOutcome(const FaultCase& c, int k, const RunOutcome& got, const Clean
       break;
     case Outcome::kUntrapped:
       EXPECT_EQ(got.status, 255);
-      EXPECT_TRUE(got.Shows(UntrappedReport(kInjected.Message())));
+      EXPECT_TRUE(got.Shows(fault_tests::UntrappedReport(kInjected.Message())));
       EXPECT_FALSE(got.batch.has_value());
       break;
     case Outcome::kOpeningFailed:
@@ -288,7 +284,7 @@ TEST(FaultInjectionTest, TheUntrappedReportNamesWhatCreatingTheBatchFileMet) {
     run.Board().Dos().FailCall(DosCallKind::kCreate, 1, DosError{c.failure});
     const RunOutcome got = run.Run();
     EXPECT_EQ(got.status, 255);
-    EXPECT_TRUE(got.Shows(UntrappedReport(c.message)));
+    EXPECT_TRUE(got.Shows(fault_tests::UntrappedReport(c.message)));
     EXPECT_TRUE(got.files_kept);
   }
 }

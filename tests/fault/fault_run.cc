@@ -150,6 +150,10 @@ std::vector<LookedUpFile> LookedUpFiles(const std::vector<tools::BoardArea>& boa
   return files;
 }
 
+std::string UntrappedReport(std::string_view message) {
+  return std::string(message) + " in line 0 of module KORMAK   at address 0000:0000";
+}
+
 std::string BatchWithout(std::string_view batch, const std::vector<int>& lost) {
   std::string kept;
   while (!batch.empty()) {

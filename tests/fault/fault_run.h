@@ -60,6 +60,9 @@ struct LookedUpFile {
 // area whose index path is not one character long.
 std::vector<LookedUpFile> LookedUpFiles(const std::vector<tools::BoardArea>& board);
 
+// The line of the untrapped-failure report that names `message`.
+std::string UntrappedReport(std::string_view message);
+
 // The lines of `batch` (each with its CR LF) but those for the areas in `lost`; the echo line
 // when none is left.
 std::string BatchWithout(std::string_view batch, const std::vector<int>& lost);

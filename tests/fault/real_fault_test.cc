@@ -58,6 +58,33 @@ TEST(RealFaultTest, ABatchFileOnAFullDeviceIsReportedAndTheScreenIsComplete) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST(RealFaultTest, ABatchFileThatCannotBeCreatedEndsWithTheUntrappedReport) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* message;
+  } cases[] = {
+      {"a FIFO without a reader",
+       [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "Device unavailable"},
+      {"a directory", [](const fs::path& at) { fs::create_directory(at); },
+       "Path/File access error"},
+      {"a link into a missing directory",
+       [](const fs::path& at) { fs::create_symlink("missing/kormakx.bat", at); }, "Path not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultRun run;
+    run.LayOut(fault_tests::TypicalBoard());
+    c.make(run.Board().Dir().path() / "kormakx.bat");
+    const std::optional<RunOutcome> got = run.RunWithin(kRunLimit);
+    ASSERT_TRUE(got.has_value()) << "the run did not end";
+    EXPECT_EQ(got->status, 255);
+    EXPECT_TRUE(got->Shows(fault_tests::UntrappedReport(c.message)));
+    EXPECT_TRUE(got->files_kept);
+    EXPECT_FALSE(fs::exists(run.Board().Dir().path() / "missing"));
+  }
+}
+
 TEST(RealFaultTest, AnAreaFileThatIsNoRegularFileFailsToOpenWithoutHanging) {
   const struct {
     const char* what;
