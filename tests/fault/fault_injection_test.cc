@@ -87,20 +87,10 @@ std::string KindName(DosCallKind kind) {
   return "?";
 }
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find("\r\n"), text.size());
-    lines.emplace_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 2, text.size()));
-  }
-  return lines;
-}
-
 // Whether `part` holds lines of `whole` only, in the same order.
 bool LinesTakenFrom(std::string_view part, std::string_view whole) {
-  const std::vector<std::string> taken = Lines(part);
-  const std::vector<std::string> all = Lines(whole);
+  const std::vector<std::string> taken = fault_tests::BatchLines(part);
+  const std::vector<std::string> all = fault_tests::BatchLines(whole);
   size_t at = 0;
   for (const std::string& line : taken) {
     while (at < all.size() && all[at] != line) ++at;

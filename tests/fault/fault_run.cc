@@ -154,19 +154,34 @@ std::string UntrappedReport(std::string_view message) {
   return std::string(message) + " in line 0 of module KORMAK   at address 0000:0000";
 }
 
+std::vector<std::string> BatchLines(std::string_view batch) {
+  std::vector<std::string> lines;
+  while (!batch.empty()) {
+    const size_t end = std::min(batch.find(kLineEnd), batch.size());
+    lines.emplace_back(batch.substr(0, end));
+    batch.remove_prefix(std::min(end + kLineEnd.size(), batch.size()));
+  }
+  return lines;
+}
+
+int AreaOfLine(std::string_view line) {
+  constexpr std::string_view kNumberAfter = "/F:";
+  const size_t at = line.find(kNumberAfter);
+  if (at == std::string_view::npos) return 0;
+  int area = 0;
+  for (char c : line.substr(at + kNumberAfter.size())) {
+    if (c < '0' || c > '9') return 0;
+    area = area * 10 + (c - '0');
+  }
+  return area;
+}
+
 std::string BatchWithout(std::string_view batch, const std::vector<int>& lost) {
   std::string kept;
-  while (!batch.empty()) {
-    const size_t end = batch.find(kLineEnd);
-    const std::string_view line = batch.substr(0, end + kLineEnd.size());
-    // The area number of a command line stands between "/F:" and the line end.
-    const size_t colon = line.find(':');
-    const std::string_view number =
-        colon == std::string_view::npos ? "" : line.substr(colon + 1, end - colon - 1);
-    const bool lost_line = std::any_of(lost.begin(), lost.end(),
-                                       [&](int area) { return number == std::to_string(area); });
-    if (!lost_line) kept += line;
-    batch.remove_prefix(line.size());
+  for (const std::string& line : BatchLines(batch)) {
+    if (std::find(lost.begin(), lost.end(), AreaOfLine(line)) != lost.end()) continue;
+    kept += line;
+    kept += kLineEnd;
   }
   return kept.empty() ? std::string(kUpToDateLine) : kept;
 }

@@ -63,6 +63,10 @@ std::vector<LookedUpFile> LookedUpFiles(const std::vector<tools::BoardArea>& boa
 // The line of the untrapped-failure report that names `message`.
 std::string UntrappedReport(std::string_view message);
 
+// The lines of a batch file without their CR LF; a last piece without one counts as a line.
+std::vector<std::string> BatchLines(std::string_view batch);
+// The area number behind the "/F:" of a command line; 0 for any other line.
+int AreaOfLine(std::string_view line);
 // The lines of `batch` (each with its CR LF) but those for the areas in `lost`; the echo line
 // when none is left.
 std::string BatchWithout(std::string_view batch, const std::vector<int>& lost);

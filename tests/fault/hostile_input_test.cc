@@ -50,17 +50,11 @@ TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
 // A batch file of whole lines, each the echo line alone or a command for a record of the file.
 void ExpectWellFormedBatch(const std::string& batch, size_t records) {
   if (batch == fault_tests::kUpToDateLine) return;
-  size_t at = 0;
-  while (at < batch.size()) {
-    const size_t end = batch.find("\r\n", at);
-    ASSERT_NE(end, std::string::npos) << "a line without its end";
-    const std::string line = batch.substr(at, end - at);
-    const size_t colon = line.find(':');
-    ASSERT_TRUE(line.starts_with("DUNVREL /F:") || line.starts_with("ZELPORAK /F:")) << line;
-    const int area = std::stoi(line.substr(colon + 1));
-    EXPECT_GE(area, 1) << line;
-    EXPECT_LE(area, static_cast<int>(records)) << line;
-    at = end + 2;
+  EXPECT_TRUE(batch.ends_with("\r\n"));
+  for (const std::string& line : fault_tests::BatchLines(batch)) {
+    EXPECT_TRUE(line.starts_with("DUNVREL /F:") || line.starts_with("ZELPORAK /F:")) << line;
+    EXPECT_GE(fault_tests::AreaOfLine(line), 1) << line;
+    EXPECT_LE(fault_tests::AreaOfLine(line), static_cast<int>(records)) << line;
   }
 }
 
