@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_require.h"
 #include "platform/console.h"
 #include "platform/terminal_view.h"
+#include "tests/console/output_file.h"
 #include "tests/fault/terminal_replay.h"
 
 namespace {
@@ -108,7 +109,7 @@ void CheckCells(const platform::ScreenModel& screen, const std::array<bool, kCod
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input input(data, size);
   // Declared first, so that it is closed only after the consoles that write to it.
-  const fault_tests::TerminalFile terminal_file;
+  const console_testing::OutputFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
   platform::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
@@ -186,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
             "the two forms' screens differ");
   }
-  const fault_tests::TerminalReplay replay = fault_tests::ReplayTerminal(terminal_file.Bytes());
+  const fault_tests::TerminalReplay replay = fault_tests::ReplayTerminal(terminal_file.Contents());
   Require(replay.fault.empty(), replay.fault.c_str());
   const std::string difference = fault_tests::DifferenceFromScreen(replay, terminal.Screen());
   Require(difference.empty(), difference.c_str());

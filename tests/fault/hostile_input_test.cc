@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/linux_dos.h"
 #include "platform/terminal_view.h"
+#include "tests/console/output_file.h"
 #include "tests/fault/fault_run.h"
 #include "tests/fault/terminal_replay.h"
 #include "tests/run/kormak_process.h"
@@ -34,7 +35,7 @@ struct TerminalRun {
 
 // A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file.
 TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
-  const fault_tests::TerminalFile terminal_file;
+  const console_testing::OutputFile terminal_file;
   platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
   platform::Console console(std::make_unique<platform::TerminalView>(terminal_file.fd()), false);
   run_tests::UnpressedKeyboard keyboard(true);
@@ -42,7 +43,7 @@ TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
   console.Flush();
   run.rows = run_tests::ShownRows(console.Screen());
-  run.replay = fault_tests::ReplayTerminal(terminal_file.Bytes());
+  run.replay = fault_tests::ReplayTerminal(terminal_file.Contents());
   run.difference = fault_tests::DifferenceFromScreen(run.replay, console.Screen());
   return run;
 }

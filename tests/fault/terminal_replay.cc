@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 #include "platform/cp437.h"
 
@@ -105,26 +104,6 @@ TerminalReplay ReplayTerminal(std::string_view bytes) {
     }
   }
   return replay;
-}
-
-TerminalFile::TerminalFile() : file_(std::tmpfile()) {
-  if (file_ == nullptr) throw std::runtime_error("no temporary file for the terminal");
-}
-
-TerminalFile::~TerminalFile() {
-  std::fclose(file_);
-}
-
-int TerminalFile::fd() const {
-  return fileno(file_);
-}
-
-std::string TerminalFile::Bytes() const {
-  std::string bytes;
-  std::rewind(file_);
-  char block[4096];
-  for (size_t got; (got = std::fread(block, 1, sizeof block, file_)) > 0;) bytes.append(block, got);
-  return bytes;
 }
 
 std::string DifferenceFromScreen(const TerminalReplay& replay,

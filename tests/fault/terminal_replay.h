@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -22,22 +21,6 @@ struct TerminalReplay {
 };
 
 TerminalReplay ReplayTerminal(std::string_view bytes);
-
-// A temporary file standing in for the terminal a view paints, whose bytes can be read back.
-// Keep it alive longer than the console that writes to it.
-class TerminalFile {
- public:
-  TerminalFile();
-  ~TerminalFile();
-  TerminalFile(const TerminalFile&) = delete;
-  TerminalFile& operator=(const TerminalFile&) = delete;
-
-  int fd() const;
-  std::string Bytes() const;
-
- private:
-  std::FILE* file_;
-};
 
 // Empty when every cell the model touched shows its code page 437 glyph and the terminal's
 // cursor stands on the model's; else the first difference.
