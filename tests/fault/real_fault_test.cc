@@ -163,9 +163,14 @@ TEST(RealFaultTest, FilesAndDirectoriesRemovedBetweenTwoLookupsReadAsMissing) {
     int after_lookup;
     std::vector<std::string> removed;  // below the board
   } cases[] = {
-      {1, {"FILES/THREE.LST"}}, {3, {"FILES/TWO.IDX", "FILES/SEVEN.LST"}},
-      {2, {"FILES"}},           {6, {"AREAS"}},
-      {9, {"AREAS/SIX"}},       {11, {"FILES/SEVEN.IDX"}},
+      {1, {"FILES/THREE.LST"}},
+      {3, {"FILES/TWO.IDX", "FILES/SEVEN.LST"}},
+      {2, {"FILES"}},
+      {6, {"AREAS"}},
+      {9, {"AREAS/SIX"}},
+      {11, {"FILES/SEVEN.IDX"}},
+      // FAREA.DAT's own directory: the open file is still read to its end.
+      {4, {"board"}},
   };
   const std::vector<tools::BoardArea> board = fault_tests::TypicalBoard();
   const std::vector<fault_tests::LookedUpFile> looked_up = fault_tests::LookedUpFiles(board);
