@@ -30,7 +30,9 @@ void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, st
   const int16_t code = FindFirstEntry(kAnyAttribute, spec, entry_);
   if (option == kStampOption) {
     // A failed search leaves the entry of the previous file; its stamp must not be handed on.
-    result = code == 0 ? StampText(entry_.date, entry_.time) : StampText(0, 0);
+    const StampCharacters stamp =
+        code == 0 ? StampTextCharacters(entry_.date, entry_.time) : StampTextCharacters(0, 0);
+    result.assign(stamp.data(), stamp.size());
   }
 }
 

@@ -27,6 +27,54 @@ constexpr int kNoon = 12;
 constexpr size_t kStampDatePrefix = 6;
 constexpr size_t kStampYearDigits = 2;
 
+constexpr int kDecimalBase = 10;
+
+// The rightmost `width` decimal digits of a value that is never negative, zeros in front: what
+// ZeroPad gives for it, written in place.
+char* WriteDigits(char* out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % kDecimalBase);
+    value /= kDecimalBase;
+  }
+  return out + width;
+}
+
+char* WriteText(char* out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
+}
+
+// MM-DD-YYYY into `out`.
+char* WriteDate(char* out, uint16_t date) {
+  const int day = date & kDayMask;
+  const int month = (date & kMonthMask) >> kMonthShift;
+  const int year = (date >> kYearShift) + kFirstYear;
+  out = WriteDigits(out, month, 2);
+  *out++ = '-';
+  out = WriteDigits(out, day, 2);
+  *out++ = '-';
+  return WriteDigits(out, year, 4);
+}
+
+// hh:mm:ss am (or pm) into `out`.
+char* WriteTime(char* out, uint16_t time) {
+  const int seconds = (time & kSecondsMask) * kSecondsPerUnit;
+  const int minutes = (time & kMinuteMask) >> kMinuteShift;
+  int hour = time >> kHourShift;
+  std::string_view suffix = " am";
+  if (hour == kNoon) suffix = " pm";
+  if (hour == 0) hour = kNoon;
+  if (hour > kNoon) {
+    hour %= kNoon;
+    suffix = " pm";
+  }
+  out = WriteDigits(out, hour, 2);
+  *out++ = ':';
+  out = WriteDigits(out, minutes, 2);
+  *out++ = ':';
+  out = WriteDigits(out, seconds, 2);
+  return WriteText(out, suffix);
+}
+
 }  // namespace
 
 std::string ZeroPad(int16_t value, int16_t width) {
@@ -40,32 +88,31 @@ std::string ZeroPad(int16_t value, int16_t width) {
 }
 
 std::string DateText(uint16_t date) {
-  const auto day = static_cast<int16_t>(date & kDayMask);
-  const auto month = static_cast<int16_t>((date & kMonthMask) >> kMonthShift);
-  const auto year = static_cast<int16_t>((date >> kYearShift) + kFirstYear);
-  return ZeroPad(month, 2) + "-" + ZeroPad(day, 2) + "-" + ZeroPad(year, 4);
+  std::array<char, kDateTextLength> text;
+  WriteDate(text.data(), date);
+  return std::string(text.data(), text.size());
 }
 
 std::string TimeText(uint16_t time) {
-  const auto seconds = static_cast<int16_t>((time & kSecondsMask) * kSecondsPerUnit);
-  const auto minutes = static_cast<int16_t>((time & kMinuteMask) >> kMinuteShift);
-  auto hour = static_cast<int16_t>(time >> kHourShift);
-  std::string_view suffix = " am";
-  if (hour == kNoon) suffix = " pm";
-  if (hour == 0) hour = kNoon;
-  if (hour > kNoon) {
-    hour = static_cast<int16_t>(hour % kNoon);
-    suffix = " pm";
-  }
-  return ZeroPad(hour, 2) + ":" + ZeroPad(minutes, 2) + ":" + ZeroPad(seconds, 2) +
-         std::string(suffix);
+  std::array<char, kTimeTextLength> text;
+  WriteTime(text.data(), time);
+  return std::string(text.data(), text.size());
+}
+
+StampCharacters StampTextCharacters(uint16_t date, uint16_t time) {
+  std::array<char, kDateTextLength> full_date;
+  WriteDate(full_date.data(), date);
+  StampCharacters stamp;
+  char* out = std::copy_n(full_date.begin(), kStampDatePrefix, stamp.begin());
+  out = std::copy_n(full_date.end() - kStampYearDigits, kStampYearDigits, out);
+  *out++ = ' ';
+  WriteTime(out, time);
+  return stamp;
 }
 
 std::string StampText(uint16_t date, uint16_t time) {
-  const std::string full_date = DateText(date);
-  const std::string short_date =
-      full_date.substr(0, kStampDatePrefix) + full_date.substr(full_date.size() - kStampYearDigits);
-  return short_date + " " + TimeText(time);
+  const StampCharacters stamp = StampTextCharacters(date, time);
+  return std::string(stamp.data(), stamp.size());
 }
 
 }  // namespace dirent

@@ -1,6 +1,7 @@
 // Texts of the DOS packed date and time words: MM-DD-YYYY, hh:mm:ss am, and the stamp of both.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +21,8 @@ std::string DateText(uint16_t date);
 std::string TimeText(uint16_t time);
 // MM-DD-YY hh:mm:ss am (or pm): the date text without its century, a blank, the time text.
 std::string StampText(uint16_t date, uint16_t time);
+// The same text in a fixed buffer, for callers that copy it into room they keep.
+using StampCharacters = std::array<char, kStampTextLength>;
+StampCharacters StampTextCharacters(uint16_t date, uint16_t time);
 
 }  // namespace dirent

@@ -158,7 +158,8 @@ void RunDriver::ExamineArea(int32_t record_number) {
 
 void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
   lookup_.LookupEntry(kStampOption, path, stamp_text_);
-  converted = To24Hour(stamp_text_);
+  ConvertTo24Hour(stamp_text_);
+  converted.assign(stamp_text_);
 }
 
 void RunDriver::PrintBlankRow() {

@@ -14,6 +14,9 @@ constexpr size_t kHourAt = 9;
 constexpr size_t kMinuteAt = 12;
 constexpr size_t kSecondAt = 15;
 constexpr size_t kFieldWidth = 2;
+// "am" or "pm" ends a stamp text.
+constexpr size_t kSuffixLength = 2;
+constexpr int kDecimalBase = 10;
 
 constexpr int kNoon = 12;
 constexpr int kAfternoonOffset = 12;
@@ -41,18 +44,28 @@ int32_t FieldValue(std::string_view stamp, size_t at) {
 
 }  // namespace
 
-std::string To24Hour(std::string& stamp) {
-  std::string suffix = stamp.substr(stamp.size() - std::min<size_t>(stamp.size(), 2));
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  const int offset = suffix == "PM" ? kAfternoonOffset : 0;
+void ConvertTo24Hour(std::string& stamp) {
+  const size_t suffix_length = std::min<size_t>(stamp.size(), kSuffixLength);
+  const std::string_view suffix(stamp.data() + stamp.size() - suffix_length, suffix_length);
+  const auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  const bool afternoon =
+      suffix.size() == kSuffixLength && upper(suffix[0]) == 'P' && upper(suffix[1]) == 'M';
+  const int offset = afternoon ? kAfternoonOffset : 0;
   stamp.resize(std::min(stamp.size(), kConvertedStampLength));
   int hour = FieldValue(stamp, kHourAt);
   if (hour == kNoon) hour = 0;
-  const std::string digits = "0" + std::to_string(hour + offset);
   if (stamp.size() >= kHourAt + kFieldWidth) {
-    stamp.replace(kHourAt, kFieldWidth, digits.substr(digits.size() - kFieldWidth));
+    // The last two digits of the hour, "0" in front of a single one.
+    const int shown = hour + offset;
+    stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase % kDecimalBase);
+    stamp[kHourAt + 1] = static_cast<char>('0' + shown % kDecimalBase);
   }
+}
+
+std::string To24Hour(std::string& stamp) {
+  ConvertTo24Hour(stamp);
   return stamp;
 }
 

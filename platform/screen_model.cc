@@ -30,7 +30,12 @@ bool ScreenModel::PlaceCursor(int row, int column) {
 
 void ScreenModel::Print(std::string_view text) {
   if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
-  for (char code : text) PutCharacter(code);
+  if (RunFits(text.size())) {
+    std::copy(text.begin(), text.end(), cells_[cursor_row_ - 1].begin() + (cursor_column_ - 1));
+    AdvanceOverRun(text.size());
+  } else {
+    for (char code : text) PutCharacter(code);
+  }
   ++version_;
 }
 
@@ -49,7 +54,13 @@ void ScreenModel::EndLine() {
 void ScreenModel::TabTo(int column) {
   if (cursor_column_ == column) return;
   if (cursor_column_ > column) EndLine();
-  while (cursor_column_ < column && !wrap_pending_) PutCharacter(static_cast<char>(kBlank));
+  if (cursor_column_ < column && !wrap_pending_) {
+    // Blanks up to the column, or to the end of the row when the column lies beyond it.
+    const auto blanks = static_cast<size_t>(std::min(column, kScreenColumns + 1) - cursor_column_);
+    std::fill_n(cells_[cursor_row_ - 1].begin() + (cursor_column_ - 1), blanks,
+                static_cast<char>(kBlank));
+    AdvanceOverRun(blanks);
+  }
   ++version_;
 }
 
@@ -78,6 +89,21 @@ void ScreenModel::PutCharacter(char code) {
     wrap_pending_ = true;
   } else {
     ++cursor_column_;
+  }
+}
+
+bool ScreenModel::RunFits(size_t length) const {
+  return !wrap_pending_ && length <= static_cast<size_t>(kScreenColumns + 1 - cursor_column_);
+}
+
+void ScreenModel::AdvanceOverRun(size_t length) {
+  if (length == 0) return;
+  std::fill_n(touched_[cursor_row_ - 1].begin() + (cursor_column_ - 1), length, true);
+  cursor_column_ += static_cast<int>(length);
+  // The last character went into column 80: the cursor stays there until the next one.
+  if (cursor_column_ > kScreenColumns) {
+    cursor_column_ = kScreenColumns;
+    wrap_pending_ = true;
   }
 }
 

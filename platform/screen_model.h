@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ class ScreenModel {
  private:
   // Writes one character at the cursor, ending the line first when a wrap is pending.
   void PutCharacter(char code);
+  // Whether `length` characters go into the cursor's row from the cursor on, with no wrap
+  // pending.
+  bool RunFits(size_t length) const;
+  // Marks the `length` cells from the cursor, just written, as touched and moves the cursor past
+  // them, as that many PutCharacter calls would.
+  void AdvanceOverRun(size_t length);
   // Rows 2-24 move up one row; row 24 becomes blank; row 25 stays.
   void ScrollWindow();
 
