@@ -15,10 +15,10 @@
 #include "platform/console.h"
 #include "platform/linux_dos.h"
 #include "platform/terminal_view.h"
-#include "tests/console/output_file.h"
 #include "tests/fault/fault_run.h"
 #include "tests/fault/terminal_replay.h"
 #include "tests/run/kormak_process.h"
+#include "tests/support/output_file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
 
@@ -41,7 +41,7 @@ enum class Painting { kEveryOperation, kAsTheViewThrottlesIt };
 // A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file. Painted
 // after every operation, rows that a later row overwrites reach the terminal too.
 TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting painting) {
-  const console_testing::OutputFile terminal_file;
+  const testing_support::OutputFile terminal_file;
   platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
   auto now = std::chrono::steady_clock::now();
   platform::TerminalView::Clock clock = std::chrono::steady_clock::now;
