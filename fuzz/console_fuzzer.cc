@@ -15,8 +15,8 @@
 #include "fuzz/fuzz_require.h"
 #include "platform/console.h"
 #include "platform/terminal_view.h"
-#include "tests/console/output_file.h"
 #include "tests/fault/terminal_replay.h"
+#include "tests/support/output_file.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void CheckCells(const platform::ScreenModel& screen, const std::array<bool, kCod
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input input(data, size);
   // Declared first, so that it is closed only after the consoles that write to it.
-  const console_testing::OutputFile terminal_file;
+  const testing_support::OutputFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
   platform::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);

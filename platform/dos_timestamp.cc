@@ -23,12 +23,14 @@ uint16_t PackTime(int hour, int minute, int second) {
 }  // namespace
 
 DosTimestamp TimestampFromHostTime(std::time_t when) {
+  const DosTimestamp earliest{PackDate(kFirstYear, 1, 1), PackTime(0, 0, 0)};
+  const DosTimestamp latest{PackDate(kLastYear, 12, 31), PackTime(23, 59, 58)};
   std::tm local{};
-  if (localtime_r(&when, &local) == nullptr || local.tm_year + kTmYearBase < kFirstYear) {
-    return {PackDate(kFirstYear, 1, 1), PackTime(0, 0, 0)};
-  }
+  // A time too far out for the calendar lies beyond one end of the DOS range or the other.
+  if (localtime_r(&when, &local) == nullptr) return when < 0 ? earliest : latest;
   const int year = local.tm_year + kTmYearBase;
-  if (year > kLastYear) return {PackDate(kLastYear, 12, 31), PackTime(23, 59, 58)};
+  if (year < kFirstYear) return earliest;
+  if (year > kLastYear) return latest;
   // A leap second (tm_sec 60) still fits the five-bit field as 30.
   return {PackDate(year, local.tm_mon + 1, local.tm_mday),
           PackTime(local.tm_hour, local.tm_min, local.tm_sec)};

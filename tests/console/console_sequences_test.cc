@@ -10,7 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/stream_output.h"
-#include "tests/console/output_file.h"
+#include "tests/support/output_file.h"
 
 namespace {
 
@@ -320,7 +320,7 @@ class ConsoleSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ConsoleSequenceTest, ScreenAndStreamBytes) {
   const SequenceCase& test_case = GetParam();
-  console_testing::OutputFile stream;
+  testing_support::OutputFile stream;
   {
     Console console(std::make_unique<platform::StreamOutput>(stream.fd()), true);
     console.Clear();

@@ -12,16 +12,17 @@
 #include <string>
 #include <thread>
 
-#include "tests/console/tmux_session.h"
+#include "tests/console/probe_command.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 using console_testing::ProbeCommand;
-using console_testing::ShellQuote;
-using console_testing::TmuxSession;
-using console_testing::WaitUntil;
+using testing_support::ShellQuote;
+using testing_support::TmuxSession;
+using testing_support::WaitUntil;
 
 enum class StandardInput { kDevNull, kPipeWithoutWriter, kClosed };
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, KeyWaitInputTest,
                                          StandardInput::kClosed));
 
 std::string TerminalMode(const std::string& tty, const std::string& format) {
-  return console_testing::CommandOutput("stty " + format + " -F " + ShellQuote(tty));
+  return testing_support::CommandOutput("stty " + format + " -F " + ShellQuote(tty));
 }
 
 TEST(KeyWaitTerminalTest, WaitsForKeyWithoutEchoAndRestoresMode) {

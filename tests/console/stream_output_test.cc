@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "tests/console/output_file.h"
+#include "tests/support/output_file.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
 }
 
 TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
-  console_testing::OutputFile file;
+  testing_support::OutputFile file;
   {
     Console console(std::make_unique<StreamOutput>(file.fd()), true);
     console.Print("Number of Index Areas to Revise:");
@@ -138,7 +138,7 @@ TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
 }
 
 TEST(StreamOutputTest, RepeatedFlushesWriteEachByteOnce) {
-  console_testing::OutputFile file;
+  testing_support::OutputFile file;
   {
     Console console(std::make_unique<StreamOutput>(file.fd()), true);
     console.Print("one");

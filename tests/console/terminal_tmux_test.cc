@@ -10,18 +10,19 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "tests/console/probe_command.h"
 #include "tests/console/probe_scenarios.h"
-#include "tests/console/tmux_session.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 using console_testing::ProbeCommand;
-using console_testing::ShellQuote;
-using console_testing::TmuxSession;
-using console_testing::TrimRight;
-using console_testing::WaitUntil;
+using testing_support::ShellQuote;
+using testing_support::TmuxSession;
+using testing_support::TrimRight;
+using testing_support::WaitUntil;
 
 struct Marker {
   int row;

@@ -13,7 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "tests/console/output_file.h"
+#include "tests/support/output_file.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ class TerminalViewTest : public testing::Test {
     EXPECT_EQ(terminal.column(), screen.CursorColumn());
   }
 
-  console_testing::OutputFile terminal_;
+  testing_support::OutputFile terminal_;
   std::size_t consumed_ = 0;
   std::chrono::steady_clock::time_point now_ =
       std::chrono::steady_clock::time_point(std::chrono::seconds(100));

@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "planner/run_driver.h"
 #include "platform/console.h"
 #include "platform/linux_dos.h"
 #include "platform/terminal_view.h"
-#include "tests/console/output_file.h"
 #include "tests/fault/fault_run.h"
 #include "tests/fault/terminal_replay.h"
 #include "tests/run/kormak_process.h"
+#include "tests/support/output_file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
 
@@ -29,21 +31,32 @@ constexpr size_t kRecordSize = 1280;
 struct TerminalRun {
   int status = -1;
   std::vector<std::string> rows;
+  std::string painted;  // the terminal's bytes
   fault_tests::TerminalReplay replay;
   std::string difference;  // between what the terminal shows and the screen model
 };
 
-// A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file.
-TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail) {
-  const console_testing::OutputFile terminal_file;
+enum class Painting { kEveryOperation, kAsTheViewThrottlesIt };
+
+// A run in `dir` (drive C: is `dir` too) whose console paints a terminal, here a file. Painted
+// after every operation, rows that a later row overwrites reach the terminal too.
+TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting painting) {
+  const testing_support::OutputFile terminal_file;
   platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
-  platform::Console console(std::make_unique<platform::TerminalView>(terminal_file.fd()), false);
+  auto now = std::chrono::steady_clock::now();
+  platform::TerminalView::Clock clock = std::chrono::steady_clock::now;
+  if (painting == Painting::kEveryOperation) {
+    clock = [&now] { return now += platform::TerminalView::kRefreshInterval; };
+  }
+  platform::Console console(
+      std::make_unique<platform::TerminalView>(terminal_file.fd(), std::move(clock)), false);
   run_tests::UnpressedKeyboard keyboard(true);
   TerminalRun run;
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
   console.Flush();
   run.rows = run_tests::ShownRows(console.Screen());
-  run.replay = fault_tests::ReplayTerminal(terminal_file.Contents());
+  run.painted = terminal_file.Contents();
+  run.replay = fault_tests::ReplayTerminal(run.painted);
   run.difference = fault_tests::DifferenceFromScreen(run.replay, console.Screen());
   return run;
 }
@@ -73,9 +86,13 @@ TEST(HostileInputTest, HostileRecordsGiveADefinedRunAndASafeTerminal) {
   const std::string controls = Bytes(1, 31) + "\x7f";
   const std::string high = Bytes(128, 255);
   const std::string path81 = "C:\\FILES\\" + std::string(72, 'P');
+  // The glyphs of code page 437 for ESC (a left arrow) and C4h (a box line).
+  const std::string kEscapeGlyph = "\xe2\x86\x90";
+  const std::string kLineGlyph = "\xe2\x94\x80";
   const struct {
     const char* what;
     std::string farea;
+    std::string glyph = "";  // one the terminal must have shown
   } cases[] = {
       {"no zero byte anywhere", std::string(3 * kRecordSize, 'A')},
       {"every byte FFh", std::string(2 * kRecordSize, '\xff')},
@@ -83,10 +100,12 @@ TEST(HostileInputTest, HostileRecordsGiveADefinedRunAndASafeTerminal) {
        Record(std::string(41, 'N'), path81, path81) + Record(std::string(41, 'M'), path81, "")},
       {"control bytes in every field",
        Record(controls, "C:\\FILES\\" + controls, controls) +
-           Record("\x1b[2J\x1b]0;title\x07\x1b[31m", "\r\n\x1b[H", "\x9b\x31m")},
+           Record("\x1b[2J\x1b]0;title\x07\x1b[31m", "\r\n\x1b[H", "\x9b\x31m"),
+       kEscapeGlyph},
       {"bytes above 127 in every field",
        Record(high.substr(0, 41), high.substr(41, 81), high.substr(0, 81)) +
-           Record("\xc4\xcd\xb3", "C:\\FILES\\\xe9T\xe9.LST", "C:\\\x80")},
+           Record("\xc4\xcd\xb3", "C:\\FILES\\\xe9T\xe9.LST", "C:\\\x80"),
+       kLineGlyph},
       {"wildcards", Record("Stars", "C:\\FILES\\*.*", "C:\\FILES\\*.IDX") +
                         Record("Marks", "C:\\FILES\\ON?.LST", "C:\\*\\ONE.IDX")},
       {"dot dot",
@@ -106,9 +125,12 @@ TEST(HostileInputTest, HostileRecordsGiveADefinedRunAndASafeTerminal) {
     dir.Write("FILES/ONE.IDX", "index");
     dir.Write("FAREA.DAT", c.farea);
     const auto before = run_tests::SnapshotFiles(dir.path());
-    const TerminalRun run = RunOnTerminal(dir, "");
+    const TerminalRun run = RunOnTerminal(dir, "", Painting::kEveryOperation);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.replay.fault, "");
+    if (!c.glyph.empty()) {
+      EXPECT_NE(run.painted.find(c.glyph), std::string::npos);
+    }
     EXPECT_EQ(run.difference, "");
     ExpectWellFormedBatch(dir.Read("kormakx.bat"), c.farea.size() / kRecordSize);
     auto after = run_tests::SnapshotFiles(dir.path());
@@ -135,7 +157,7 @@ TEST(HostileInputTest, AllFortyThousandRecordsAreWalked) {
     expected_batch += "DUNVREL /F:" + std::to_string(area) + "\r\n";
   }
   dir.Write("FAREA.DAT", tools::MakeAreaFile(areas));
-  const TerminalRun run = RunOnTerminal(dir, "");
+  const TerminalRun run = RunOnTerminal(dir, "", Painting::kAsTheViewThrottlesIt);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.Read("kormakx.bat"), expected_batch);
   EXPECT_NE(std::find(run.rows.begin(), run.rows.end(), "Number of Index Areas to Revise: 4"),
@@ -167,7 +189,7 @@ TEST(HostileInputTest, ACommandLineOfAHundredThousandCharactersFailsToOpenCleanl
     SCOPED_TRACE(c.what);
     TempDir dir;
     // In process on a terminal, with the tail as DOS would hand it over.
-    const TerminalRun run = RunOnTerminal(dir, " " + c.argument);
+    const TerminalRun run = RunOnTerminal(dir, " " + c.argument, Painting::kEveryOperation);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.replay.fault, "");
     EXPECT_EQ(run.difference, "");

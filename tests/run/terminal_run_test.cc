@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "tests/console/tmux_session.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-using console_testing::ShellQuote;
-using console_testing::TmuxSession;
 using run_tests::AreaLine;
+using testing_support::ShellQuote;
+using testing_support::TmuxSession;
 
 // The model's rows as a terminal shows them: every cell as its glyph, trailing blanks dropped.
 std::vector<std::string> GlyphRows(const platform::ScreenModel& screen) {
@@ -21,7 +21,7 @@ std::vector<std::string> GlyphRows(const platform::ScreenModel& screen) {
   for (int row = 1; row <= platform::kScreenRows; ++row) {
     std::string shown;
     for (unsigned char cell : screen.Row(row)) shown += platform::Cp437Glyph(cell);
-    rows.push_back(console_testing::TrimRight(shown));
+    rows.push_back(testing_support::TrimRight(shown));
   }
   return rows;
 }
@@ -59,7 +59,7 @@ TEST(TerminalRunTest, TheTerminalShowsWhatTheScreenModelHolds) {
     const std::filesystem::path done = model.Dir().path() / "status";
     terminal.Start("cd " + ShellQuote(model.Dir().path().string()) + " && env -i TZ=UTC " +
                    ShellQuote(KORMAK_BINARY) + "; echo $? > status; exec sleep 600");
-    ASSERT_TRUE(console_testing::WaitUntil([&] { return std::filesystem::exists(done); }))
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return std::filesystem::exists(done); }))
         << "kormak did not end in the terminal";
     EXPECT_EQ(model.Dir().Read("status"), "0\n");
     EXPECT_EQ(terminal.Capture(), GlyphRows(model.Screen()));

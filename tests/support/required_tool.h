@@ -14,10 +14,10 @@ bool ToolsRequired();
 
 }  // namespace testing_support
 
-#define KORMAK_REQUIRE_TOOL(name)                                                     \
-  do {                                                                                \
-    if (::testing_support::FindTool(name).empty()) {                                  \
+#define KORMAK_REQUIRE_TOOL(name)                                                      \
+  do {                                                                                 \
+    if (::testing_support::FindTool(name).empty()) {                                   \
       if (::testing_support::ToolsRequired()) FAIL() << (name) << " is not installed"; \
-      GTEST_SKIP() << (name) << " is not installed; skipping";                        \
-    }                                                                                 \
+      GTEST_SKIP() << (name) << " is not installed; skipping";                         \
+    }                                                                                  \
   } while (false)

@@ -47,7 +47,9 @@ std::filesystem::path TempDir::MakeDir(std::string_view relative) const {
   return dir;
 }
 
-std::string TempDir::Read(std::string_view relative) const { return ReadFile(path_ / relative); }
+std::string TempDir::Read(std::string_view relative) const {
+  return ReadFile(path_ / relative);
+}
 
 bool TempDir::Exists(std::string_view relative) const {
   std::error_code ignored;

@@ -5,7 +5,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace console_testing {
+namespace testing_support {
 
 class OutputFile {
  public:
@@ -24,4 +24,4 @@ class OutputFile {
   int fd_ = -1;
 };
 
-}  // namespace console_testing
+}  // namespace testing_support

@@ -1,11 +1,11 @@
-#include "tests/console/output_file.h"
+#include "tests/support/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-namespace console_testing {
+namespace testing_support {
 
 OutputFile::OutputFile() : path_((dir_.path() / "output").string()) {
   fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -20,4 +20,4 @@ std::string OutputFile::Contents() const {
   return testing_support::ReadFile(path_);
 }
 
-}  // namespace console_testing
+}  // namespace testing_support

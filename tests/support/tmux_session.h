@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace console_testing {
+namespace testing_support {
 
 class TmuxSession {
  public:
@@ -35,8 +35,6 @@ class TmuxSession {
   std::string socket_path_;
 };
 
-// The sh command line that runs the console probe with `scenario`, reporting into `dir`.
-std::string ProbeCommand(const std::string& scenario, const std::string& dir);
 // What a sh command line writes to standard output and standard error.
 std::string CommandOutput(const std::string& command);
 // Quotes a text for sh.
@@ -47,4 +45,4 @@ std::string TrimRight(std::string text);
 bool WaitUntil(const std::function<bool()>& ready,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-}  // namespace console_testing
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/console/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace console_testing {
+namespace testing_support {
 
 namespace {
 std::atomic<int> session_count{0};
@@ -16,8 +16,7 @@ constexpr char kSessionName[] = "probe";
 }  // namespace
 
 TmuxSession::TmuxSession(int width, int height)
-    : socket_("kormak-console-" + std::to_string(getpid()) + "-" +
-              std::to_string(session_count++)) {
+    : socket_("kormak-test-" + std::to_string(getpid()) + "-" + std::to_string(session_count++)) {
   Tmux("new-session -d -s " + std::string(kSessionName) + " -x " + std::to_string(width) + " -y " +
        std::to_string(height) + " 'sleep 600'");
   Tmux("set -g status off");
@@ -71,10 +70,6 @@ std::string TmuxSession::Tmux(const std::string& arguments) const {
   return output;
 }
 
-std::string ProbeCommand(const std::string& scenario, const std::string& dir) {
-  return "exec " + ShellQuote(KORMAK_CONSOLE_PROBE) + " " + scenario + " " + ShellQuote(dir);
-}
-
 std::string CommandOutput(const std::string& command) {
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
@@ -112,4 +107,4 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
   return true;
 }
 
-}  // namespace console_testing
+}  // namespace testing_support
