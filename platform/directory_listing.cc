@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 
 namespace platform {
 
@@ -14,10 +13,16 @@ struct CloseDirectory {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-struct FormOrder {
-  bool operator()(const ListedName& a, const NameForm& b) const { return a.form < b; }
-  bool operator()(const NameForm& a, const ListedName& b) const { return a < b.form; }
-};
+// Indexes each run of equal keys of a sorted list by its key.
+template <typename Index, typename List, typename KeyOf>
+void IndexRuns(Index& index, const List& list, KeyOf key_of) {
+  index.reserve(list.size());
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    ListedRun& run = index[key_of(list[i])];
+    if (run.count == 0) run.first = i;
+    ++run.count;
+  }
+}
 
 std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
   std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
@@ -36,29 +41,51 @@ std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
   // Names equal in form (FOO and foo) keep a fixed order by their host bytes.
   std::sort(listing.short_names.begin(), listing.short_names.end(),
             [](const ListedName& a, const ListedName& b) {
-              return std::tie(a.form, a.name) < std::tie(b.form, b.name);
+              const auto [a_end, b_end] =
+                  std::mismatch(a.form.begin(), a.form.end(), b.form.begin());
+              return a_end != a.form.end() ? *a_end < *b_end : a.name < b.name;
             });
   std::sort(others.begin(), others.end());
   for (auto& [key, name] : others) {
     listing.other_keys.push_back(std::move(key));
     listing.other_names.push_back(std::move(name));
   }
+  IndexRuns(listing.form_runs, listing.short_names,
+            [](const ListedName& listed) { return listed.form; });
+  IndexRuns(listing.key_runs, listing.other_keys, [](const std::string& key) { return key; });
   return listing;
 }
 
 }  // namespace
 
 std::span<const ListedName> DirectoryListing::WithForm(const NameForm& form) const {
-  const auto [first, last] =
-      std::equal_range(short_names.begin(), short_names.end(), form, FormOrder{});
-  return {first, last};
+  const auto it = form_runs.find(form);
+  if (it == form_runs.end()) return {};
+  return std::span<const ListedName>(short_names).subspan(it->second.first, it->second.count);
 }
 
 std::span<const std::string> DirectoryListing::WithLongName(std::string_view name) const {
-  const std::string key = Capitalised(name);
-  const auto [first, last] = std::equal_range(other_keys.begin(), other_keys.end(), key);
-  const auto begin = other_names.begin() + (first - other_keys.begin());
-  return {begin, begin + (last - first)};
+  // Most directories hold 8.3 names only: then there is no key to build.
+  if (key_runs.empty()) return {};
+  const auto it = key_runs.find(Capitalised(name));
+  if (it == key_runs.end()) return {};
+  return std::span<const std::string>(other_names).subspan(it->second.first, it->second.count);
+}
+
+const std::string* DirectoryListing::Resolve(std::string_view name) const {
+  const std::optional<NameForm> form = PatternForm(name);
+  const std::span<const ListedName> same_form =
+      form ? WithForm(*form) : std::span<const ListedName>();
+  const std::span<const std::string> same_text = WithLongName(name);
+  // The exact name first, as a lookup that stats it first finds it.
+  for (const ListedName& listed : same_form) {
+    if (listed.name == name) return &listed.name;
+  }
+  for (const std::string& listed : same_text) {
+    if (listed == name) return &listed;
+  }
+  if (!same_form.empty()) return &same_form.front().name;
+  return same_text.empty() ? nullptr : &same_text.front();
 }
 
 const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
@@ -68,6 +95,11 @@ const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
     it = listings_.emplace(host_directory, ReadListing(host_directory)).first;
   }
   return it->second ? &*it->second : nullptr;
+}
+
+const DirectoryListing* ListingCache::Held(const std::string& host_directory) const {
+  const auto it = listings_.find(host_directory);
+  return it != listings_.end() && it->second ? &*it->second : nullptr;
 }
 
 }  // namespace platform

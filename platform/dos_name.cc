@@ -1,6 +1,7 @@
 #include "platform/dos_name.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -12,11 +13,24 @@ constexpr char kFillField = '*';
 constexpr char kExtensionDot = '.';
 constexpr unsigned char kFirstHighCharacter = 0x80;
 
-// The characters DOS takes in a file name besides letters and digits.
+// The characters DOS takes in a file name: letters, digits, every byte from 80h on and these.
+constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
+constexpr size_t kByteValues = 256;
+
+constexpr std::array<bool, kByteValues> NameCharacterTable() {
+  std::array<bool, kByteValues> table{};
+  for (size_t c = 0; c < kByteValues; ++c) {
+    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c >= kFirstHighCharacter;
+  }
+  for (const char c : kNamePunctuation) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+
+constexpr std::array<bool, kByteValues> kNameCharacters = NameCharacterTable();
+
 bool IsNameCharacter(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  if (static_cast<unsigned char>(c) >= kFirstHighCharacter) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+  return kNameCharacters[static_cast<unsigned char>(c)];
 }
 
 bool IsNameField(std::string_view field, size_t width) {
@@ -83,7 +97,8 @@ std::string Capitalised(std::string_view name) {
 }
 
 bool HasWildcards(std::string_view name) {
-  return name.find_first_of("?*") != std::string_view::npos;
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return c == kAnyCharacter || c == kFillField; });
 }
 
 bool FormMatches(const NameForm& pattern, const NameForm& name) {

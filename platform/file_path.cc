@@ -31,7 +31,7 @@ DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view nam
   if (host_name) return JoinHostPath(host_directory, *host_name);
   if (!creating) return DosError{DosFailure::kFileNotFound};
   // The new name joins the directory: its kept listing no longer tells the whole truth.
-  resolver.Listings().Forget(host_directory);
+  resolver.Forget(host_directory);
   return JoinHostPath(host_directory, final_name);
 }
 

@@ -74,11 +74,23 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t
   state_ = {static_cast<uint8_t>(path_.drive == 0 ? 0 : path_.drive - 'A' + kFirstDriveNumber),
             pattern.value_or(NameForm{}), static_cast<uint8_t>(mask)};
 
-  // The common case: the name exists exactly as written, found with one stat.
   if (!wildcard && !device && mask != kVolumeLabelSearch) {
+    const PathResolver::HeldDirectory* held = resolver_.Remembered(path_);
     struct stat info {};
-    if (resolver_.LiteralPath(path_, host_path_, info) && MaskAdmits(mask, AttributeOf(info))) {
+    // The common case: the name exists exactly as written, found with one stat. Not tried
+    // when its directories are known to exist under other names only.
+    if ((held == nullptr || held->exact) && resolver_.LiteralPath(path_, host_path_, info) &&
+        MaskAdmits(mask, AttributeOf(info))) {
       return EntryOf(info, ReportedName(final_name));
+    }
+    // Next: the name as the held listing of its remembered directory resolves it, one stat.
+    if (held != nullptr && !final_name.empty() && final_name.front() != '.') {
+      const std::string* host_name =
+          resolver_.HeldName(*held, final_name, host_path_, [&](const struct stat& found) {
+            info = found;
+            return MaskAdmits(mask, AttributeOf(found));
+          });
+      if (host_name != nullptr) return EntryOf(info, ReportedName(*host_name));
     }
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);

@@ -10,6 +10,8 @@ namespace {
 
 constexpr char kHostRoot[] = "/";
 constexpr std::string_view kParent = "..";
+// Ends every component in a remembered directory's key; no component holds one.
+constexpr char kKeySeparator = '\\';
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
@@ -77,6 +79,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
   const std::string* base = Base(path);
   if (base == nullptr) return not_found;
   ResolvedDirectory resolved{*base, path.drive == 0 && !path.rooted, false};
+  bool exact = true;
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
   for (size_t i = 0; i < directories; ++i) {
     const std::string_view component = path.components[i];
@@ -89,12 +92,38 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
         FindName(resolved.host_path, component,
                  [](const struct stat& info) { return S_ISDIR(info.st_mode); });
     if (!host_name) return not_found;
+    exact = exact && *host_name == component;
     AppendHostName(resolved.host_path, *host_name);
     resolved.below_root = !resolved.relative;
   }
   // A drive mapped to a missing directory has no root to search.
   if (directories == 0 && !IsDirectory(resolved.host_path)) return not_found;
+  directories_.insert_or_assign(DirectoryKey(path), HeldDirectory{resolved.host_path, exact});
   return resolved;
+}
+
+const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path) {
+  // Paths spelt exactly never resolve step by step, so they need not build a key.
+  if (directories_.empty()) return nullptr;
+  const auto it = directories_.find(DirectoryKey(path));
+  return it == directories_.end() ? nullptr : &it->second;
+}
+
+void PathResolver::Forget(const std::string& host_directory) {
+  listings_.Forget(host_directory);
+  directories_.clear();
+}
+
+const std::string& PathResolver::DirectoryKey(const DosPath& path) {
+  const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
+  directory_key_.clear();
+  directory_key_ += path.drive;
+  directory_key_ += path.rooted ? kKeySeparator : ' ';
+  for (size_t i = 0; i < directories; ++i) {
+    directory_key_ += path.components[i];
+    directory_key_ += kKeySeparator;
+  }
+  return directory_key_;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/directory_listing.h"
 #include "platform/dos_error.h"
@@ -43,17 +44,40 @@ class PathResolver {
   template <typename Accept>
   std::optional<std::string> FindName(const std::string& directory, std::string_view name,
                                       Accept accept);
+  // A path's directories as an earlier resolution found them on the host.
+  struct HeldDirectory {
+    std::string host_path;
+    bool exact = false;  // every component found under exactly its own name
+  };
+  // The remembered host directory of the path's directories (all components but the final
+  // name); nothing when they were not resolved yet.
+  const HeldDirectory* Remembered(const DosPath& path);
+  // The host name a plain `name` (no wildcards, no device, not beginning with ".") stands for
+  // in `directory`, taken from its listing when that is held already: puts the host path into
+  // `host` and returns the listed name when its stat is accepted. Nothing when the listing is
+  // not held, names nothing, or the stat fails; the caller then resolves step by step. The
+  // listing is not asked whether an unlisted exact name exists: the caller tries that first.
+  template <typename Accept>
+  const std::string* HeldName(const HeldDirectory& directory, std::string_view name,
+                              std::string& host, Accept accept);
 
   ListingCache& Listings() { return listings_; }
+  // Forgets one directory's listing and every remembered directory (its entries changed).
+  void Forget(const std::string& host_directory);
 
  private:
   // The host directory a path starts from; nothing for a drive that is not mapped.
   const std::string* Base(const DosPath& path) const;
+  // Fills `directory_key_` with the drive, root and directory components of `path`.
+  const std::string& DirectoryKey(const DosPath& path);
 
   DriveMap drives_;
   std::string current_directory_;
   std::string host_root_;
   ListingCache listings_;
+  std::unordered_map<std::string, HeldDirectory> directories_;
+  // Reused for every key, so that a lookup does not allocate.
+  std::string directory_key_;
 };
 
 // `directory` and `name` joined by one "/".
@@ -83,6 +107,19 @@ std::optional<std::string> PathResolver::FindName(const std::string& directory,
     if (try_name(listed)) return listed;
   }
   return std::nullopt;
+}
+
+template <typename Accept>
+const std::string* PathResolver::HeldName(const HeldDirectory& directory, std::string_view name,
+                                          std::string& host, Accept accept) {
+  const DirectoryListing* listing = listings_.Held(directory.host_path);
+  if (listing == nullptr) return nullptr;
+  const std::string* listed = listing->Resolve(name);
+  if (listed == nullptr) return nullptr;
+  host = directory.host_path;
+  AppendHostName(host, *listed);
+  struct stat info {};
+  return stat(host.c_str(), &info) == 0 && accept(info) ? listed : nullptr;
 }
 
 }  // namespace platform

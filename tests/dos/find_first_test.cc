@@ -395,3 +395,54 @@ TEST_F(FindFirstTest, ListingsAreReadOncePerDirectoryAndNotForExactNames) {
 }
 
 }  // namespace
+
+// After the first lookup in a directory the next ones resolve from its kept listing: they must
+// still see a file or directory removed since, and an exactly named file made since.
+TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
+  root_.Write("area/files.lst", "list");
+  root_.Write("area/files.idx", "index");
+  ASSERT_FALSE(Find("C:\\AREA\\FILES.LST").carry);
+  ASSERT_FALSE(Find("C:\\area\\Files.Idx").carry);  // "area" itself remembered as spelt
+  std::filesystem::remove(root_.path() / "area/files.lst");
+  const SearchAnswer removed = Find("C:\\AREA\\FILES.LST");
+  EXPECT_TRUE(removed.carry);
+  EXPECT_EQ(removed.ax, kFileNotFound);
+  EXPECT_EQ(Find("C:\\AREA\\FILES.IDX").Size(), 5u);
+
+  root_.Write("area/FILES.IDX", "made later");
+  root_.Write("area/later.txt", "x");
+  EXPECT_EQ(Find("C:\\area\\FILES.IDX").Size(), 10u);  // the exact name before the listed one
+  EXPECT_EQ(Find("C:\\area\\later.txt").Size(), 1u);
+  // Under another spelling the kept listing decides, and it does not know the later file.
+  EXPECT_EQ(Find("C:\\AREA\\LATER.TXT").ax, kFileNotFound);
+
+  std::filesystem::remove_all(root_.path() / "area");
+  for (const char* specification : {"C:\\AREA\\FILES.IDX", "C:\\area\\Files.Idx"}) {
+    const SearchAnswer gone = Find(specification);
+    EXPECT_TRUE(gone.carry) << specification;
+    EXPECT_EQ(gone.ax, kPathNotFound) << specification;
+  }
+  EXPECT_EQ(dos_.DirectoryListingsRead(), 2u);
+}
+
+TEST_F(FindFirstTest, KeptListingsGiveTheExactNameFirst) {
+  root_.Write("sub/foo.txt", "lower");
+  root_.Write("sub/FOO.TXT", "upper!");
+  root_.Write("sub/files.lst", "x");
+  root_.Write("sub/FILES.LSTX", "longer!");
+  struct Case {
+    const char* specification;
+    uint32_t size;
+  } const cases[] = {
+      {"C:\\SUB\\foo.txt", 5},
+      {"C:\\SUB\\Foo.txt", 6},     // no exact name: the first of the form
+      {"C:\\SUB\\FILES.LSTX", 7},  // exact, though no 8.3 name
+      {"C:\\SUB\\files.lstx", 1},  // the extension cut to three
+  };
+  // The first round lists the directory, the second resolves from the kept listing.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(Find(c.specification).Size(), c.size) << c.specification << " round " << round;
+    }
+  }
+}
