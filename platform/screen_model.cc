@@ -13,6 +13,7 @@ void ScreenModel::Clear() {
     cells_[row].fill(static_cast<char>(kBlank));
     touched_[row].fill(true);
   }
+  window_touched_ = true;
   cursor_row_ = 1;
   cursor_column_ = 1;
   wrap_pending_ = false;
@@ -31,7 +32,7 @@ bool ScreenModel::PlaceCursor(int row, int column) {
 void ScreenModel::Print(std::string_view text) {
   if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
   if (RunFits(text.size())) {
-    std::copy(text.begin(), text.end(), cells_[cursor_row_ - 1].begin() + (cursor_column_ - 1));
+    std::copy(text.begin(), text.end(), cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1));
     AdvanceOverRun(text.size());
   } else {
     for (char code : text) PutCharacter(code);
@@ -57,7 +58,7 @@ void ScreenModel::TabTo(int column) {
   if (cursor_column_ < column && !wrap_pending_) {
     // Blanks up to the column, or to the end of the row when the column lies beyond it.
     const auto blanks = static_cast<size_t>(std::min(column, kScreenColumns + 1) - cursor_column_);
-    std::fill_n(cells_[cursor_row_ - 1].begin() + (cursor_column_ - 1), blanks,
+    std::fill_n(cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), blanks,
                 static_cast<char>(kBlank));
     AdvanceOverRun(blanks);
   }
@@ -70,21 +71,21 @@ void ScreenModel::PrintInteger(int32_t value) {
 }
 
 uint8_t ScreenModel::Cell(int row, int column) const {
-  return static_cast<uint8_t>(cells_[row - 1][column - 1]);
+  return static_cast<uint8_t>(cells_[Slot(row)][column - 1]);
 }
 
 bool ScreenModel::Touched(int row, int column) const {
-  return touched_[row - 1][column - 1];
+  return touched_[Slot(row)][column - 1];
 }
 
 std::string_view ScreenModel::Row(int row) const {
-  return std::string_view(cells_[row - 1].data(), kScreenColumns);
+  return std::string_view(cells_[Slot(row)].data(), kScreenColumns);
 }
 
 void ScreenModel::PutCharacter(char code) {
   if (wrap_pending_) EndLine();
-  cells_[cursor_row_ - 1][cursor_column_ - 1] = code;
-  touched_[cursor_row_ - 1][cursor_column_ - 1] = true;
+  cells_[Slot(cursor_row_)][cursor_column_ - 1] = code;
+  touched_[Slot(cursor_row_)][cursor_column_ - 1] = true;
   if (cursor_column_ == kScreenColumns) {
     wrap_pending_ = true;
   } else {
@@ -98,7 +99,7 @@ bool ScreenModel::RunFits(size_t length) const {
 
 void ScreenModel::AdvanceOverRun(size_t length) {
   if (length == 0) return;
-  std::fill_n(touched_[cursor_row_ - 1].begin() + (cursor_column_ - 1), length, true);
+  std::fill_n(touched_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), length, true);
   cursor_column_ += static_cast<int>(length);
   // The last character went into column 80: the cursor stays there until the next one.
   if (cursor_column_ > kScreenColumns) {
@@ -107,10 +108,18 @@ void ScreenModel::AdvanceOverRun(size_t length) {
   }
 }
 
+int ScreenModel::Slot(int row) const {
+  return row > kWindowRows ? row - 1 : (row - 1 + window_top_) % kWindowRows;
+}
+
 void ScreenModel::ScrollWindow() {
-  std::copy(cells_.begin() + 1, cells_.begin() + kWindowRows, cells_.begin());
-  cells_[kWindowRows - 1].fill(static_cast<char>(kBlank));
-  for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);
+  // The old top row becomes the new bottom one: no row is moved.
+  window_top_ = (window_top_ + 1) % kWindowRows;
+  cells_[Slot(kWindowRows)].fill(static_cast<char>(kBlank));
+  if (!window_touched_) {
+    for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);
+    window_touched_ = true;
+  }
 }
 
 std::string FormatConsoleInteger(int32_t value) {

@@ -51,8 +51,14 @@ class ScreenModel {
   // Rows 2-24 move up one row; row 24 becomes blank; row 25 stays.
   void ScrollWindow();
 
+  // Where row `row` (1-25) is kept: the window's rows turn round when it scrolls.
+  int Slot(int row) const;
+
   std::array<std::array<char, kScreenColumns>, kScreenRows> cells_{};
   std::array<std::array<bool, kScreenColumns>, kScreenRows> touched_{};
+  int window_top_ = 0;  // the slot of row 1
+  // Every cell of rows 1-24 was written (by a clear or a scroll) and so stays touched.
+  bool window_touched_ = false;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   // After a character in column 80 the cursor stays there; the next character starts a new line.
