@@ -24,27 +24,58 @@ void IndexRuns(Index& index, const List& list, KeyOf key_of) {
   }
 }
 
+// A form as two numbers, name field and extension, that order as its characters do (signed,
+// as NameForm's own order), and where its name lies.
+struct SortKey {
+  uint64_t name_order;
+  uint64_t extension_order;
+  uint32_t at;
+};
+
+constexpr unsigned kByteBits = 8;
+// Flips the sign bit, so that a signed character orders as an unsigned one.
+constexpr unsigned kSignBit = 0x80;
+
+uint64_t OrderOf(const char* field, size_t length) {
+  uint64_t order = 0;
+  for (size_t i = 0; i < length; ++i) {
+    order = (order << kByteBits) | (static_cast<unsigned char>(field[i]) ^ kSignBit);
+  }
+  return order;
+}
+
+SortKey SortKeyOf(const NameForm& form, uint32_t at) {
+  return {OrderOf(form.data(), kNameFieldLength),
+          OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength), at};
+}
+
 std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
   std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
   if (!dir) return std::nullopt;
   DirectoryListing listing;
+  std::vector<ListedName> unsorted;
   std::vector<std::pair<std::string, std::string>> others;  // capitalised key, name
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name(entry->d_name);
     if (name.empty() || name.front() == '.') continue;
     if (const std::optional<NameForm> form = HostNameForm(name)) {
-      listing.short_names.push_back({std::string(name), *form});
+      unsorted.push_back({std::string(name), *form});
     } else {
       others.emplace_back(Capitalised(name), std::string(name));
     }
   }
-  // Names equal in form (FOO and foo) keep a fixed order by their host bytes.
-  std::sort(listing.short_names.begin(), listing.short_names.end(),
-            [](const ListedName& a, const ListedName& b) {
-              const auto [a_end, b_end] =
-                  std::mismatch(a.form.begin(), a.form.end(), b.form.begin());
-              return a_end != a.form.end() ? *a_end < *b_end : a.name < b.name;
-            });
+  // Sorted as small fixed records, then the names moved once into their places. Names equal
+  // in form (FOO and foo) keep a fixed order by their host bytes.
+  std::vector<SortKey> order;
+  order.reserve(unsorted.size());
+  for (uint32_t i = 0; i < unsorted.size(); ++i) order.push_back(SortKeyOf(unsorted[i].form, i));
+  std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.name_order != b.name_order) return a.name_order < b.name_order;
+    if (a.extension_order != b.extension_order) return a.extension_order < b.extension_order;
+    return unsorted[a.at].name < unsorted[b.at].name;
+  });
+  listing.short_names.reserve(order.size());
+  for (const SortKey& key : order) listing.short_names.push_back(std::move(unsorted[key.at]));
   std::sort(others.begin(), others.end());
   for (auto& [key, name] : others) {
     listing.other_keys.push_back(std::move(key));
