@@ -12,10 +12,11 @@ constexpr std::array<std::string_view, 12> kDevices = {
 }  // namespace
 
 std::optional<std::string_view> DeviceNamed(const NameForm& name) {
-  std::string_view base(name.data(), kNameFieldLength);
-  base = base.substr(0, base.find_last_not_of(' ') + 1);
+  const std::string_view field(name.data(), kNameFieldLength);
   for (const std::string_view device : kDevices) {
-    if (base == device) return device;
+    // Most names share no first letter with any device, and are passed over untrimmed.
+    if (field.front() != device.front()) continue;
+    if (field.substr(0, field.find_last_not_of(' ') + 1) == device) return device;
   }
   return std::nullopt;
 }

@@ -33,11 +33,6 @@ bool IsNameCharacter(char c) {
   return kNameCharacters[static_cast<unsigned char>(c)];
 }
 
-bool IsNameField(std::string_view field, size_t width) {
-  return !field.empty() && field.size() <= width &&
-         std::all_of(field.begin(), field.end(), IsNameCharacter);
-}
-
 // Writes `field` into `out` as DOS reads a pattern field: cut, padded, "*" filling with "?".
 void FillPatternField(std::string_view field, char* out, size_t width) {
   size_t i = 0;
@@ -52,18 +47,22 @@ void FillPatternField(std::string_view field, char* out, size_t width) {
 }  // namespace
 
 std::optional<NameForm> HostNameForm(std::string_view name) {
-  const size_t dot = name.find(kExtensionDot);
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (!IsNameField(base, kNameFieldLength)) return std::nullopt;
-  if (dot != std::string_view::npos && !IsNameField(extension, kExtensionFieldLength)) {
-    return std::nullopt;
-  }
+  // One pass: each character checked and put into its field as it comes.
   NameForm form;
   form.fill(kPadding);
-  std::transform(base.begin(), base.end(), form.begin(), ToUpperAscii);
-  std::transform(extension.begin(), extension.end(), form.begin() + kNameFieldLength, ToUpperAscii);
+  size_t i = 0;
+  for (; i < name.size() && name[i] != kExtensionDot; ++i) {
+    if (i == kNameFieldLength || !IsNameCharacter(name[i])) return std::nullopt;
+    form[i] = ToUpperAscii(name[i]);
+  }
+  if (i == 0) return std::nullopt;
+  if (i == name.size()) return form;
+  const std::string_view extension = name.substr(i + 1);
+  if (extension.empty() || extension.size() > kExtensionFieldLength) return std::nullopt;
+  for (size_t j = 0; j < extension.size(); ++j) {
+    if (!IsNameCharacter(extension[j])) return std::nullopt;
+    form[kNameFieldLength + j] = ToUpperAscii(extension[j]);
+  }
   return form;
 }
 

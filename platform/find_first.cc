@@ -67,8 +67,10 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t
   ParseDosPath(specification, path_);
   const std::string_view final_name =
       path_.has_final_name ? path_.components.back() : std::string_view();
-  const std::optional<NameForm> pattern = PatternForm(final_name);
-  const bool wildcard = HasWildcards(final_name);
+  // A valid 8.3 name is its own pattern and holds no wildcard: one pass answers all three.
+  const std::optional<NameForm> name_form = HostNameForm(final_name);
+  const std::optional<NameForm> pattern = name_form ? name_form : PatternForm(final_name);
+  const bool wildcard = !name_form && HasWildcards(final_name);
   const std::optional<std::string_view> device =
       (pattern && !wildcard) ? DeviceNamed(*pattern) : std::nullopt;
   state_ = {static_cast<uint8_t>(path_.drive == 0 ? 0 : path_.drive - 'A' + kFirstDriveNumber),
@@ -81,7 +83,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t
     // when its directories are known to exist under other names only.
     if ((held == nullptr || held->exact) && resolver_.LiteralPath(path_, host_path_, info) &&
         MaskAdmits(mask, AttributeOf(info))) {
-      return EntryOf(info, ReportedName(final_name));
+      return EntryOf(info, name_form ? NameFromForm(*name_form) : ReportedName(final_name));
     }
     // Next: the name as the held listing of its remembered directory resolves it, one stat.
     if (held != nullptr && !final_name.empty() && final_name.front() != '.') {
