@@ -55,8 +55,9 @@ class PathResolver {
   // The host name a plain `name` (no wildcards, no device, not beginning with ".") stands for
   // in `directory`, taken from its listing when that is held already: puts the host path into
   // `host` and returns the listed name when its stat is accepted. Nothing when the listing is
-  // not held, names nothing, or the stat fails; the caller then resolves step by step. The
-  // listing is not asked whether an unlisted exact name exists: the caller tries that first.
+  // not held, names nothing, or the stat fails; the caller then resolves step by step. An
+  // unlisted exact name is not looked for here: the caller tries it first wherever its
+  // directories exist as spelt.
   template <typename Accept>
   const std::string* HeldName(const HeldDirectory& directory, std::string_view name,
                               std::string& host, Accept accept);
