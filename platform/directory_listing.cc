@@ -24,8 +24,8 @@ void IndexRuns(Index& index, const List& list, KeyOf key_of) {
   }
 }
 
-// A form as two numbers, name field and extension, that order as its characters do (signed,
-// as NameForm's own order), and where its name lies.
+// A form as two numbers, name field and extension, that order as its bytes do (unsigned, so
+// that code page 437 letters from 80h up come after the ASCII ones), and where its name lies.
 struct SortKey {
   uint64_t name_order;
   uint64_t extension_order;
@@ -33,13 +33,11 @@ struct SortKey {
 };
 
 constexpr unsigned kByteBits = 8;
-// Flips the sign bit, so that a signed character orders as an unsigned one.
-constexpr unsigned kSignBit = 0x80;
 
 uint64_t OrderOf(const char* field, size_t length) {
   uint64_t order = 0;
   for (size_t i = 0; i < length; ++i) {
-    order = (order << kByteBits) | (static_cast<unsigned char>(field[i]) ^ kSignBit);
+    order = (order << kByteBits) | static_cast<unsigned char>(field[i]);
   }
   return order;
 }

@@ -108,6 +108,8 @@ TEST_F(FindFirstTest, SeveralMatchesComeInTheOrderOfTheirDosForm) {
   for (const char* name : {"b.txt", "A.TXT", "ab.txt", "a.doc", "AA"}) root_.Write(name, "x");
   root_.Write("sub/zz.txt", "x");
   root_.Write("sub/y.txt", "x");
+  root_.Write("high/\x82t.txt", "x");
+  root_.Write("high/zt.txt", "x");
   EXPECT_EQ(Find("C:\\*.*").Name(), "A.DOC");  // a root has no "." and ".."
   EXPECT_EQ(Find("C:\\*.TXT").Name(), "A.TXT");
   EXPECT_EQ(Find("C:\\A?.*").Name(), "A.DOC");  // "A       DOC" before "AA      "
@@ -118,6 +120,8 @@ TEST_F(FindFirstTest, SeveralMatchesComeInTheOrderOfTheirDosForm) {
   EXPECT_EQ(Find("C:\\SUB\\*.TXT").Name(), "Y.TXT");
   // Without the directory bit in the mask "." and ".." are not matched either.
   EXPECT_EQ(Find("C:\\SUB\\*.*", 0).Name(), "Y.TXT");
+  // Code page 437 letters (82h is e acute) order after the ASCII ones, as bytes do.
+  EXPECT_EQ(Find("C:\\HIGH\\?T.TXT", 0).Name(), "ZT.TXT");
 }
 
 TEST_F(FindFirstTest, FormEqualNamesInOneDirectoryGiveTheSameFirstMatch) {
