@@ -67,7 +67,10 @@ void WriteBoard(const std::vector<PlannedArea>& plan, PathForm form,
                 const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   for (int32_t dir = 0; dir < kAreaDirectories; ++dir) {
-    std::filesystem::create_directories(root / ("d" + std::to_string(dir)));
+    // Appended rather than "d" + text: g++ 12 at -O3 warns falsely about the concatenation.
+    std::string name = "d";
+    name += std::to_string(dir);
+    std::filesystem::create_directories(root / name);
   }
   std::vector<tools::AreaFields> configured;
   std::vector<tools::AreaFields> resolved;
