@@ -85,7 +85,8 @@ class DosServices {
   virtual DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) = 0;
   // Writes all of `bytes` at the file's position, or fails.
   virtual DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) = 0;
-  // The file's current length in bytes.
+  // The file's current length in bytes, found as DOS finds it, by seeking to the end: the
+  // file's position is left there, so a later write appends.
   virtual DosResult<int64_t> Length(FileHandle file) = 0;
   virtual DosStatus Close(FileHandle file) = 0;
 };

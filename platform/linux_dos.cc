@@ -160,9 +160,10 @@ DosStatus LinuxDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
 DosResult<int64_t> LinuxDos::Length(FileHandle file) {
   const std::optional<int> descriptor = state_->files.Descriptor(file);
   if (!descriptor) return ErrorFromErrno(EBADF);
-  struct stat info {};
-  if (fstat(*descriptor, &info) != 0) return ErrorFromErrno(errno);
-  return static_cast<int64_t>(info.st_size);
+  // Cheaper than fstat, and asked before every record of a large FAREA.DAT.
+  const off_t end = lseek(*descriptor, 0, SEEK_END);
+  if (end < 0) return ErrorFromErrno(errno);
+  return static_cast<int64_t>(end);
 }
 
 DosStatus LinuxDos::Close(FileHandle file) {

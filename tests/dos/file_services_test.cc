@@ -92,6 +92,19 @@ TEST_F(FileServicesTest, CreateReplacesAnExistingNameInAnyCaseOrMakesItAsGiven) 
   EXPECT_TRUE(dos_.Open("C:\\NEW.BAT", OpenMode::kRead).ok());
 }
 
+TEST_F(FileServicesTest, LengthSeeksToTheEndSoThatALaterWriteAppends) {
+  root_.Write("data.bin", "0123456789");
+  const DosResult<FileHandle> opened = dos_.Open("DATA.BIN", OpenMode::kReadWrite);
+  ASSERT_TRUE(opened.ok());
+  DosFile file(dos_, opened.value());
+  ASSERT_TRUE(dos_.Write(file.handle(), Bytes("ab")).ok());
+  EXPECT_EQ(dos_.Length(file.handle()).value(), 10);
+  ASSERT_TRUE(dos_.Write(file.handle(), Bytes("c")).ok());
+  EXPECT_EQ(dos_.Length(file.handle()).value(), 11);
+  ASSERT_TRUE(file.Close().ok());
+  EXPECT_EQ(root_.Read("data.bin"), "ab23456789c");
+}
+
 TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
   const auto file = root_.Write("FAREA.DAT", "x");
   using std::filesystem::perms;
