@@ -22,7 +22,7 @@ uint16_t WordAt(std::span<const uint8_t> bytes, size_t offset) {
 
 EntryLookup::EntryLookup(platform::DosServices& dos)
     : dos_(dos),
-      transfer_area_(dos.Memory().Reserve(kTransferAreaSize)),
+      transfer_area_(dos.Memory().Reserve(platform::kTransferAreaSize)),
       file_spec_(dos.Memory().Reserve(kFileSpecRoom)) {}
 
 void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, std::string& result) {
@@ -62,13 +62,13 @@ int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntr
 }
 
 void EntryLookup::CopyEntry(DirEntry& entry) {
-  std::span<const uint8_t> area = dos_.Memory().Bytes(transfer_area_, kTransferAreaSize);
-  std::copy_n(area.begin() + kNameOffset, kEntryNameWidth, entry.name.begin());
-  entry.size = static_cast<int32_t>(WordAt(area, kSizeOffset) |
-                                    (uint32_t{WordAt(area, kSizeOffset + 2)} << 16));
-  entry.date = WordAt(area, kDateOffset);
-  entry.time = WordAt(area, kTimeOffset);
-  entry.attribute = area[kAttributeOffset];
+  std::span<const uint8_t> area = dos_.Memory().Bytes(transfer_area_, platform::kTransferAreaSize);
+  std::copy_n(area.begin() + platform::kNameOffset, kEntryNameWidth, entry.name.begin());
+  entry.size = static_cast<int32_t>(WordAt(area, platform::kSizeOffset) |
+                                    (uint32_t{WordAt(area, platform::kSizeOffset + 2)} << 16));
+  entry.date = WordAt(area, platform::kDateOffset);
+  entry.time = WordAt(area, platform::kTimeOffset);
+  entry.attribute = area[platform::kAttributeOffset];
 }
 
 }  // namespace dirent

@@ -7,16 +7,9 @@
 
 #include "dirent/dir_entry.h"
 #include "platform/dos_services.h"
+#include "platform/transfer_area_layout.h"
 
 namespace dirent {
-
-// Layout of the disk transfer area as find first fills it.
-constexpr uint16_t kTransferAreaSize = 43;
-constexpr uint16_t kAttributeOffset = 21;
-constexpr uint16_t kTimeOffset = 22;
-constexpr uint16_t kDateOffset = 24;
-constexpr uint16_t kSizeOffset = 26;
-constexpr uint16_t kNameOffset = 30;
 
 // Room for a file spec (path, wildcards allowed) and its zero byte in the data segment; a longer
 // one fails as a path DOS cannot take.

@@ -8,18 +8,9 @@
 
 #include "platform/dos_name.h"
 #include "platform/dos_timestamp.h"
+#include "platform/transfer_area_layout.h"
 
 namespace platform {
-
-constexpr size_t kTransferAreaSize = 43;
-constexpr size_t kSearchStateOffset = 0;
-constexpr size_t kSearchStateSize = 21;
-constexpr size_t kAttributeOffset = 21;
-constexpr size_t kTimeOffset = 22;
-constexpr size_t kDateOffset = 24;
-constexpr size_t kSizeOffset = 26;
-constexpr size_t kNameOffset = 30;
-constexpr size_t kNameFieldSize = 13;
 
 constexpr uint8_t kReadOnlyAttribute = 0x01;
 constexpr uint8_t kHiddenAttribute = 0x02;

@@ -143,8 +143,9 @@ TEST_F(EntryLookupTest, ASecondSearchReplacesEveryFieldButClearsNothingBehindThe
 }
 
 TEST_F(EntryLookupTest, CopiesEachFieldFromItsOffsetInTheTransferArea) {
-  std::span<uint8_t> area = dos_.Memory().Bytes(lookup_.TransferArea(), dirent::kTransferAreaSize);
-  const uint8_t bytes[dirent::kTransferAreaSize] = {
+  std::span<uint8_t> area =
+      dos_.Memory().Bytes(lookup_.TransferArea(), platform::kTransferAreaSize);
+  const uint8_t bytes[platform::kTransferAreaSize] = {
       // 21 bytes of search state
       1,    2,    3,    4,    5,   6,  7,   8,   9,   10, 11,  12,  13,
       14,   15,   16,   17,   18,  19, 20,  21,
