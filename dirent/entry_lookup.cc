@@ -20,9 +20,9 @@ uint16_t WordAt(std::span<const uint8_t> bytes, size_t offset) {
 
 }  // namespace
 
-EntryLookup::EntryLookup(platform::DosServices& dos)
+EntryLookup::EntryLookup(dos::DosServices& dos)
     : dos_(dos),
-      transfer_area_(dos.Memory().Reserve(platform::kTransferAreaSize)),
+      transfer_area_(dos.Memory().Reserve(dos::kTransferAreaSize)),
       file_spec_(dos.Memory().Reserve(kFileSpecRoom)) {}
 
 void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, std::string& result) {
@@ -38,9 +38,9 @@ void EntryLookup::LookupEntry(std::string_view option, std::string_view spec, st
 
 void EntryLookup::SetTransferArea(uint16_t buffer_offset) {
   in_.ax = kSetTransferArea;
-  in_.ds = platform::DataSegment::kSegment;
+  in_.ds = dos::DataSegment::kSegment;
   in_.dx = buffer_offset;
-  dos_.CallDosService(platform::kDosInterrupt, in_, out_);
+  dos_.CallDosService(dos::kDosInterrupt, in_, out_);
 }
 
 int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry) {
@@ -50,11 +50,11 @@ int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntr
   std::span<uint8_t> text = dos_.Memory().Bytes(file_spec_, kFileSpecRoom);
   std::copy(spec.begin(), spec.end(), text.begin());
   text[spec.size()] = 0;
-  in_.ds = platform::DataSegment::kSegment;
+  in_.ds = dos::DataSegment::kSegment;
   in_.dx = file_spec_;
-  dos_.CallDosService(platform::kDosInterrupt, in_, out_);
+  dos_.CallDosService(dos::kDosInterrupt, in_, out_);
   auto code = static_cast<int16_t>(out_.ax);
-  if ((out_.flags & platform::kCarryFlag) == 0) {
+  if ((out_.flags & dos::kCarryFlag) == 0) {
     CopyEntry(entry);
     code = 0;
   }
@@ -62,13 +62,13 @@ int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view spec, DirEntr
 }
 
 void EntryLookup::CopyEntry(DirEntry& entry) {
-  std::span<const uint8_t> area = dos_.Memory().Bytes(transfer_area_, platform::kTransferAreaSize);
-  std::copy_n(area.begin() + platform::kNameOffset, kEntryNameWidth, entry.name.begin());
-  entry.size = static_cast<int32_t>(WordAt(area, platform::kSizeOffset) |
-                                    (uint32_t{WordAt(area, platform::kSizeOffset + 2)} << 16));
-  entry.date = WordAt(area, platform::kDateOffset);
-  entry.time = WordAt(area, platform::kTimeOffset);
-  entry.attribute = area[platform::kAttributeOffset];
+  std::span<const uint8_t> area = dos_.Memory().Bytes(transfer_area_, dos::kTransferAreaSize);
+  std::copy_n(area.begin() + dos::kNameOffset, kEntryNameWidth, entry.name.begin());
+  entry.size = static_cast<int32_t>(WordAt(area, dos::kSizeOffset) |
+                                    (uint32_t{WordAt(area, dos::kSizeOffset + 2)} << 16));
+  entry.date = WordAt(area, dos::kDateOffset);
+  entry.time = WordAt(area, dos::kTimeOffset);
+  entry.attribute = area[dos::kAttributeOffset];
 }
 
 }  // namespace dirent

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dirent/dir_entry.h"
-#include "platform/dos_services.h"
-#include "platform/transfer_area_layout.h"
+#include "dos/dos_services.h"
+#include "dos/transfer_area_layout.h"
 
 namespace dirent {
 
@@ -21,7 +21,7 @@ constexpr int16_t kAnyAttribute = 63;
 // Owns the transfer area, the two register blocks and the one directory entry of the run.
 class EntryLookup {
  public:
-  explicit EntryLookup(platform::DosServices& dos);
+  explicit EntryLookup(dos::DosServices& dos);
   EntryLookup(const EntryLookup&) = delete;
   EntryLookup& operator=(const EntryLookup&) = delete;
 
@@ -39,11 +39,11 @@ class EntryLookup {
   uint16_t TransferArea() const { return transfer_area_; }
 
  private:
-  platform::DosServices& dos_;
+  dos::DosServices& dos_;
   uint16_t transfer_area_;
   uint16_t file_spec_;
-  platform::RegisterSet in_;
-  platform::RegisterSet out_;
+  dos::RegisterSet in_;
+  dos::RegisterSet out_;
   DirEntry entry_;
 };
 

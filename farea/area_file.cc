@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/program_exit.h"
-
 namespace farea {
 namespace {
 
 constexpr char kSeparator = '\\';
-constexpr int kOpeningFailedStatus = 0;
 
 }  // namespace
 
-AreaFile::AreaFile(platform::DosServices& dos, platform::Console& console)
+AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
     : dos_(dos), console_(console), read_ahead_(kReadAheadRecords * kRecordSize) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
@@ -25,51 +22,51 @@ void AreaFile::OpenAreaFile(std::string& command_text) {
   console_.Print(command_text);
   console_.Print(kAreaFileName);
   console_.EndLine();
-  throw platform::ProgramExit{kOpeningFailedStatus};
+  throw AreaFileNotOpened{};
 }
 
-platform::DosStatus AreaFile::Open(const std::string& name) {
+dos::DosStatus AreaFile::Open(const std::string& name) {
   // The existence test: a plain read-only open that is closed at once and never creates.
-  platform::DosResult<platform::FileHandle> probe = dos_.Open(name, platform::OpenMode::kRead);
+  dos::DosResult<dos::FileHandle> probe = dos_.Open(name, dos::OpenMode::kRead);
   if (!probe.ok()) return probe.error();
-  platform::DosStatus closed = platform::DosFile(dos_, probe.value()).Close();
+  dos::DosStatus closed = dos::DosFile(dos_, probe.value()).Close();
   if (!closed.ok()) return closed;
   // The tool never writes FAREA.DAT, so read access is all it asks for.
-  platform::DosResult<platform::FileHandle> opened = dos_.Open(name, platform::OpenMode::kRead);
+  dos::DosResult<dos::FileHandle> opened = dos_.Open(name, dos::OpenMode::kRead);
   if (!opened.ok()) return opened.error();
-  file_ = platform::DosFile(dos_, opened.value());
-  return platform::DosOk{};
+  file_ = dos::DosFile(dos_, opened.value());
+  return dos::DosOk{};
 }
 
-platform::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
-  platform::DosResult<int64_t> length = Length();
+dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
+  dos::DosResult<int64_t> length = Length();
   if (!length.ok()) return length.error();
   // Exact in 64 bits for every record number a 32-bit counter can reach.
   const int64_t end = int64_t{number} * static_cast<int64_t>(kRecordSize);
   if (number < 1 || end > length.value()) {
     number = 0;
-    return platform::DosOk{};
+    return dos::DosOk{};
   }
   if (!HoldsAhead(number)) {
-    platform::DosStatus filled = ReadAhead(number, length.value());
+    dos::DosStatus filled = ReadAhead(number, length.value());
     if (!filled.ok()) return filled;
     if (!HoldsAhead(number)) {
       // The file was shortened since its length was asked: the record no longer exists.
       number = 0;
-      return platform::DosOk{};
+      return dos::DosOk{};
     }
   }
   const auto at = static_cast<size_t>(number - first_ahead_) * kRecordSize;
   std::copy_n(read_ahead_.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize,
               record_.bytes.begin());
-  return platform::DosOk{};
+  return dos::DosOk{};
 }
 
 bool AreaFile::HoldsAhead(int32_t number) const {
   return number >= first_ahead_ && number - first_ahead_ < records_ahead_;
 }
 
-platform::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
+dos::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
   // What the buffer held is gone once a read into it has begun, whether or not it succeeds.
   records_ahead_ = 0;
   const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
@@ -77,19 +74,19 @@ platform::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
       std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
   const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(read_ahead_.data()),
                                 count * kRecordSize);
-  platform::DosResult<size_t> read =
+  dos::DosResult<size_t> read =
       dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize), into);
   if (!read.ok()) return read.error();
   first_ahead_ = number;
   records_ahead_ = static_cast<int32_t>(read.value() / kRecordSize);
-  return platform::DosOk{};
+  return dos::DosOk{};
 }
 
-platform::DosStatus AreaFile::CloseAreaFile() {
+dos::DosStatus AreaFile::CloseAreaFile() {
   return file_.Close();
 }
 
-platform::DosResult<int64_t> AreaFile::Length() {
+dos::DosResult<int64_t> AreaFile::Length() {
   return dos_.Length(file_.handle());
 }
 

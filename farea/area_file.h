@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "dos/dos_services.h"
 #include "farea/file_area_record.h"
-#include "platform/console.h"
-#include "platform/dos_services.h"
 
 namespace farea {
 
@@ -15,33 +15,36 @@ constexpr std::string_view kAreaFileName = "FAREA.DAT";
 // Records are read this many at a time, so that a large board costs few reads.
 constexpr int32_t kReadAheadRecords = 64;
 
+// Thrown by OpenAreaFile once its message is shown: the run ends there, as an ordinary end.
+struct AreaFileNotOpened {};
+
 class AreaFile {
  public:
-  AreaFile(platform::DosServices& dos, platform::Console& console);
+  AreaFile(dos::DosServices& dos, console::Console& console);
 
   // Appends "\" to `command_text` unless it is empty or ends in one, then opens the FAREA.DAT
   // it names for reading. On any failure prints "Error Opening: " with that name and ends the
-  // program with status 0 (throws platform::ProgramExit); never creates the file.
+  // run (throws AreaFileNotOpened); never creates the file.
   void OpenAreaFile(std::string& command_text);
   // Loads record `number` (from 1) into the buffer. When it does not lie wholly within the
   // file's current length, sets `number` to 0 and leaves the buffer as it was. A device error
   // is returned with `number` and the buffer unchanged.
-  platform::DosStatus ReadAreaRecord(int32_t& number);
-  platform::DosStatus CloseAreaFile();
+  dos::DosStatus ReadAreaRecord(int32_t& number);
+  dos::DosStatus CloseAreaFile();
   // The open file's current length in bytes.
-  platform::DosResult<int64_t> Length();
+  dos::DosResult<int64_t> Length();
 
   const FileAreaRecord& Record() const { return record_; }
 
  private:
-  platform::DosStatus Open(const std::string& name);
+  dos::DosStatus Open(const std::string& name);
   bool HoldsAhead(int32_t number) const;
   // Reads the whole records from `number` on, as many as are held ahead, within `length`.
-  platform::DosStatus ReadAhead(int32_t number, int64_t length);
+  dos::DosStatus ReadAhead(int32_t number, int64_t length);
 
-  platform::DosServices& dos_;
-  platform::Console& console_;
-  platform::DosFile file_;
+  dos::DosServices& dos_;
+  console::Console& console_;
+  dos::DosFile file_;
   FileAreaRecord record_;
   // Records read ahead of the walk; a short or failed read never touches `record_`.
   std::vector<char> read_ahead_;

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/terminal_view.h"
 #include "fuzz/fuzz_require.h"
-#include "platform/console.h"
-#include "platform/terminal_view.h"
 #include "tests/fault/terminal_replay.h"
 #include "tests/support/output_file.h"
 
@@ -57,13 +57,13 @@ class Input {
 };
 
 // Keeps the stream bytes of the last operation.
-class StreamRecorder : public platform::ConsoleOutput {
+class StreamRecorder : public console::ConsoleOutput {
  public:
   explicit StreamRecorder(std::string& last) : last_(last) {}
-  void Update(const platform::ScreenModel&, std::string_view stream_bytes) override {
+  void Update(const console::ScreenModel&, std::string_view stream_bytes) override {
     last_.assign(stream_bytes);
   }
-  void Flush(const platform::ScreenModel&) override {}
+  void Flush(const console::ScreenModel&) override {}
 
  private:
   std::string& last_;
@@ -83,21 +83,21 @@ bool IsTabBlanks(std::string_view bytes, int column) {
          static_cast<int>(bytes.size()) <= std::max(column - 1, 0);
 }
 
-void CheckCursor(const platform::ScreenModel& screen) {
-  Require(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::kScreenRows &&
-              screen.CursorColumn() >= 1 && screen.CursorColumn() <= platform::kScreenColumns,
+void CheckCursor(const console::ScreenModel& screen) {
+  Require(screen.CursorRow() >= 1 && screen.CursorRow() <= console::kScreenRows &&
+              screen.CursorColumn() >= 1 && screen.CursorColumn() <= console::kScreenColumns,
           "the cursor off the screen");
 }
 
-void CheckCells(const platform::ScreenModel& screen, const std::array<bool, kCodes>& printed) {
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+void CheckCells(const console::ScreenModel& screen, const std::array<bool, kCodes>& printed) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    for (int column = 1; column <= console::kScreenColumns; ++column) {
       const uint8_t code = screen.Cell(row, column);
       // Code 0 is a cell never printed (a scroll moves such cells too); it shows as a blank.
       if (!screen.Touched(row, column)) {
         Require(code == 0, "a cell never written holds a code");
       } else {
-        Require(code == 0 || code == platform::kBlank || printed[code],
+        Require(code == 0 || code == console::kBlank || printed[code],
                 "a cell holds a code never printed");
       }
     }
@@ -112,25 +112,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const testing_support::OutputFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
-  platform::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
-  platform::Console terminal(
-      std::make_unique<platform::TerminalView>(terminal_file.fd(), [&now] { return now; }), false);
+  console::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
+  console::Console terminal(
+      std::make_unique<console::TerminalView>(terminal_file.fd(), [&now] { return now; }), false);
   std::array<bool, kCodes> printed{};
   size_t operations = 0;
 
   while (!input.empty()) {
     const uint8_t operation = input.Byte();
     now += kClockStep * (operation >> 4);
-    const platform::ScreenModel& screen = stream.Screen();
+    const console::ScreenModel& screen = stream.Screen();
     const int row_before = screen.CursorRow();
     const int column_before = screen.CursorColumn();
     switch (operation % 6) {
       case 0: {
-        const std::string row25(screen.Row(platform::kScreenRows));
+        const std::string row25(screen.Row(console::kScreenRows));
         stream.Clear();
         terminal.Clear();
         Require(stream_bytes.empty(), "clearing put bytes into the stream");
-        Require(screen.Row(platform::kScreenRows) == row25, "clearing changed row 25");
+        Require(screen.Row(console::kScreenRows) == row25, "clearing changed row 25");
         break;
       }
       case 1: {
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool placed = stream.PlaceCursor(row, column);
         Require(placed == terminal.PlaceCursor(row, column), "the two forms placed differently");
         Require(stream_bytes.empty(), "a cursor placement put bytes into the stream");
-        const bool inside = row >= 1 && row <= platform::kScreenRows && column >= 1 &&
-                            column <= platform::kScreenColumns;
+        const bool inside = row >= 1 && row <= console::kScreenRows && column >= 1 &&
+                            column <= console::kScreenColumns;
         Require(placed == inside, "a placement inside failed or one outside succeeded");
         Require(placed ? screen.CursorRow() == row && screen.CursorColumn() == column
                        : screen.CursorRow() == row_before && screen.CursorColumn() == column_before,
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 5: {
         const int32_t value = input.Word();
-        const std::string text = platform::FormatConsoleInteger(value);
+        const std::string text = console::FormatConsoleInteger(value);
         for (char c : text) printed[static_cast<uint8_t>(c)] = true;
         stream.PrintInteger(value);
         terminal.PrintInteger(value);
@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckCells(stream.Screen(), printed);
 
   terminal.Flush();
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
     Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
             "the two forms' screens differ");
   }

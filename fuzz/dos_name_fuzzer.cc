@@ -10,22 +10,22 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_name.h"
+#include "dos/dos_path.h"
 #include "fuzz/fuzz_require.h"
-#include "platform/dos_name.h"
-#include "platform/dos_path.h"
 
 namespace {
 
 using fuzz_support::Require;
 
-using platform::NameForm;
+using dos::NameForm;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
 // The path written back from its parts, with `separator` between components.
-std::string Rebuilt(const platform::DosPath& path, char separator) {
+std::string Rebuilt(const dos::DosPath& path, char separator) {
   std::string text;
   if (path.drive != 0) text = std::string{path.drive, ':'};
   // A relative path starts with ".", so that a first component like "C:X" is no drive.
@@ -39,8 +39,8 @@ std::string Rebuilt(const platform::DosPath& path, char separator) {
 }
 
 void CheckPath(std::string_view text) {
-  platform::DosPath path;
-  platform::ParseDosPath(text, path);
+  dos::DosPath path;
+  dos::ParseDosPath(text, path);
   Require(path.drive == 0 || (path.drive >= 'A' && path.drive <= 'Z'), "a drive no letter");
   bool climbing = true;
   for (std::string_view component : path.components) {
@@ -60,8 +60,8 @@ void CheckPath(std::string_view text) {
 
   for (char separator : {'\\', '/'}) {
     const std::string again_text = Rebuilt(path, separator);
-    platform::DosPath again;
-    platform::ParseDosPath(again_text, again);
+    dos::DosPath again;
+    dos::ParseDosPath(again_text, again);
     Require(again.drive == path.drive && again.has_final_name == path.has_final_name &&
                 again.components.size() == path.components.size(),
             "the rebuilt path parses differently");
@@ -72,24 +72,24 @@ void CheckPath(std::string_view text) {
 }
 
 void CheckName(std::string_view text) {
-  Require(platform::EqualIgnoringCase(text, platform::Capitalised(text)), "case counted");
-  const std::string short_name = platform::CutToShortName(text);
-  Require(short_name.size() <= platform::kNameFormLength + 1, "a short name over 12 characters");
+  Require(dos::EqualIgnoringCase(text, dos::Capitalised(text)), "case counted");
+  const std::string short_name = dos::CutToShortName(text);
+  Require(short_name.size() <= dos::kNameFormLength + 1, "a short name over 12 characters");
   Require(short_name.find('.') == short_name.rfind('.'), "a short name with two dots");
 
-  const std::optional<NameForm> form = platform::HostNameForm(text);
+  const std::optional<NameForm> form = dos::HostNameForm(text);
   if (!form) return;
-  Require(platform::NameFromForm(*form) == platform::Capitalised(text), "name and form differ");
-  Require(platform::HostNameForm(platform::Capitalised(text)) == form, "case changed the form");
-  Require(platform::PatternForm(text) == form, "a valid name reads otherwise as a pattern");
-  Require(platform::FormMatches(*form, *form), "a name does not match itself");
-  Require(short_name == platform::Capitalised(text), "a valid name was cut");
+  Require(dos::NameFromForm(*form) == dos::Capitalised(text), "name and form differ");
+  Require(dos::HostNameForm(dos::Capitalised(text)) == form, "case changed the form");
+  Require(dos::PatternForm(text) == form, "a valid name reads otherwise as a pattern");
+  Require(dos::FormMatches(*form, *form), "a name does not match itself");
+  Require(short_name == dos::Capitalised(text), "a valid name was cut");
 }
 
 void CheckPattern(std::string_view text) {
-  const std::optional<NameForm> pattern = platform::PatternForm(text);
+  const std::optional<NameForm> pattern = dos::PatternForm(text);
   if (!pattern) return;
-  Require(platform::PatternForm(platform::Capitalised(text)) == pattern, "case changed a pattern");
+  Require(dos::PatternForm(dos::Capitalised(text)) == pattern, "case changed a pattern");
   NameForm spelled = *pattern;
   bool wildcard = false;
   for (char& c : spelled) {
@@ -97,13 +97,13 @@ void CheckPattern(std::string_view text) {
     c = 'Q';
     wildcard = true;
   }
-  Require(!wildcard || platform::HasWildcards(text), "a wildcard from a text without one");
-  Require(platform::FormMatches(*pattern, spelled), "a pattern misses the name it spells");
+  Require(!wildcard || dos::HasWildcards(text), "a wildcard from a text without one");
+  Require(dos::FormMatches(*pattern, spelled), "a pattern misses the name it spells");
   for (size_t i = 0; i < spelled.size(); ++i) {
     if ((*pattern)[i] == '?') continue;
     NameForm other = spelled;
     other[i] = other[i] == 'Z' ? 'Y' : 'Z';
-    Require(!platform::FormMatches(*pattern, other), "a pattern matches a name it does not spell");
+    Require(!dos::FormMatches(*pattern, other), "a pattern matches a name it does not spell");
   }
 }
 
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckName(text);
   CheckPattern(text);
   // Each component of a path is matched on its own, so try them as names and patterns too.
-  platform::DosPath path;
-  platform::ParseDosPath(text, path);
+  dos::DosPath path;
+  dos::ParseDosPath(text, path);
   for (std::string_view component : path.components) {
     CheckName(component);
     CheckPattern(component);

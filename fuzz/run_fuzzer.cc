@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+#include "dos/linux_dos.h"
 #include "fuzz/fuzz_require.h"
 #include "planner/run_driver.h"
-#include "platform/console.h"
-#include "platform/linux_dos.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
@@ -37,46 +37,43 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Passes every call on, and stops the process at once if the run tries to write anywhere
 // but the batch file it created in its current directory.
-class WriteGuard : public platform::DosServices {
+class WriteGuard : public dos::DosServices {
  public:
-  explicit WriteGuard(platform::DosServices& inner) : inner_(inner) {}
+  explicit WriteGuard(dos::DosServices& inner) : inner_(inner) {}
 
-  platform::DataSegment& Memory() override { return inner_.Memory(); }
-  void CallDosService(uint8_t interrupt, const platform::RegisterSet& in,
-                      platform::RegisterSet& out) override {
+  dos::DataSegment& Memory() override { return inner_.Memory(); }
+  void CallDosService(uint8_t interrupt, const dos::RegisterSet& in,
+                      dos::RegisterSet& out) override {
     inner_.CallDosService(interrupt, in, out);
   }
-  platform::DosResult<platform::FileHandle> Open(std::string_view name,
-                                                 platform::OpenMode mode) override {
-    Require(mode == platform::OpenMode::kRead, "a file opened for writing");
+  dos::DosResult<dos::FileHandle> Open(std::string_view name, dos::OpenMode mode) override {
+    Require(mode == dos::OpenMode::kRead, "a file opened for writing");
     return inner_.Open(name, mode);
   }
-  platform::DosResult<platform::FileHandle> Create(std::string_view name) override {
+  dos::DosResult<dos::FileHandle> Create(std::string_view name) override {
     Require(name == planner::kBatchScriptName && batch_ < 0,
             "a file created other than the batch file");
-    platform::DosResult<platform::FileHandle> created = inner_.Create(name);
+    dos::DosResult<dos::FileHandle> created = inner_.Create(name);
     if (created.ok()) batch_ = created.value();
     return created;
   }
-  platform::DosResult<size_t> ReadAt(platform::FileHandle file, int64_t offset,
-                                     std::span<uint8_t> into) override {
+  dos::DosResult<size_t> ReadAt(dos::FileHandle file, int64_t offset,
+                                std::span<uint8_t> into) override {
     return inner_.ReadAt(file, offset, into);
   }
-  platform::DosStatus Write(platform::FileHandle file, std::span<const uint8_t> bytes) override {
+  dos::DosStatus Write(dos::FileHandle file, std::span<const uint8_t> bytes) override {
     Require(file == batch_, "a write to a file other than the batch file");
     return inner_.Write(file, bytes);
   }
-  platform::DosResult<int64_t> Length(platform::FileHandle file) override {
-    return inner_.Length(file);
-  }
-  platform::DosStatus Close(platform::FileHandle file) override { return inner_.Close(file); }
+  dos::DosResult<int64_t> Length(dos::FileHandle file) override { return inner_.Length(file); }
+  dos::DosStatus Close(dos::FileHandle file) override { return inner_.Close(file); }
 
  private:
-  platform::DosServices& inner_;
-  platform::FileHandle batch_ = -1;
+  dos::DosServices& inner_;
+  dos::FileHandle batch_ = -1;
 };
 
-class NoKeyboard : public platform::Keyboard {
+class NoKeyboard : public console::Keyboard {
  public:
   bool Interactive() const override { return false; }
   void WaitForKey() override { Require(false, "a key wait in a run that must not fail"); }
@@ -164,19 +161,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's length picks the switch, so every record layout is tried both ways.
   const bool convert_first = size % 2 == 1;
 
-  platform::LinuxDos linux_dos(platform::DriveMap{{'C', board.dir.path().string()}},
-                               board.dir.path().string());
+  dos::LinuxDos linux_dos(dos::DriveMap{{'C', board.dir.path().string()}},
+                          board.dir.path().string());
   WriteGuard dos(linux_dos);
-  platform::Console console;
+  console::Console console;
   NoKeyboard keyboard;
   planner::RunDriver driver(
       {console, dos, keyboard, std::string(convert_first ? kConvertTail : kPlainTail)});
   const int status = driver.Run();
 
   Require(status == planner::kSuccessStatus, "a run over a readable FAREA.DAT did not end with 0");
-  const platform::ScreenModel& screen = console.Screen();
-  Require(screen.CursorRow() >= 1 && screen.CursorRow() <= platform::kScreenRows &&
-              screen.CursorColumn() >= 1 && screen.CursorColumn() <= platform::kScreenColumns,
+  const console::ScreenModel& screen = console.Screen();
+  Require(screen.CursorRow() >= 1 && screen.CursorRow() <= console::kScreenRows &&
+              screen.CursorColumn() >= 1 && screen.CursorColumn() <= console::kScreenColumns,
           "the cursor off the screen");
   Require(board.dir.Read(kAreaFile) == farea, "FAREA.DAT changed");
   Require(board.Files() == board.files, "a board file changed, appeared or went");

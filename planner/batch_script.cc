@@ -14,13 +14,13 @@ constexpr size_t kChunkSize = 8192;
 
 }  // namespace
 
-BatchScript::BatchScript(platform::DosServices& dos) : dos_(dos) {}
+BatchScript::BatchScript(dos::DosServices& dos) : dos_(dos) {}
 
-platform::DosStatus BatchScript::CreateBatchScript() {
-  platform::DosResult<platform::FileHandle> created = dos_.Create(kBatchScriptName);
+dos::DosStatus BatchScript::CreateBatchScript() {
+  dos::DosResult<dos::FileHandle> created = dos_.Create(kBatchScriptName);
   if (!created.ok()) return created.error();
-  file_ = platform::DosFile(dos_, created.value());
-  return platform::DosOk{};
+  file_ = dos::DosFile(dos_, created.value());
+  return dos::DosOk{};
 }
 
 void BatchScript::WriteAreaCommands(int32_t area_number, int16_t convert_first) {

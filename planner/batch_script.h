@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_services.h"
+#include "dos/dos_services.h"
 
 namespace planner {
 
@@ -13,10 +13,10 @@ constexpr std::string_view kBatchScriptName = "kormakx.bat";
 
 class BatchScript {
  public:
-  explicit BatchScript(platform::DosServices& dos);
+  explicit BatchScript(dos::DosServices& dos);
 
   // Creates the script, or empties it when it exists; it stays open until Finish.
-  platform::DosStatus CreateBatchScript();
+  dos::DosStatus CreateBatchScript();
   // With `convert_first` 1 the list converter's line, then the index builder's line.
   void WriteAreaCommands(int32_t area_number, int16_t convert_first);
   // The one line of a run in which no area needs work.
@@ -30,8 +30,8 @@ class BatchScript {
   void AppendLine(std::string_view text, std::string_view number);
   void WriteBuffered();
 
-  platform::DosServices& dos_;
-  platform::DosFile file_;
+  dos::DosServices& dos_;
+  dos::DosFile file_;
   std::string buffer_;
   bool write_failed_ = false;
 };

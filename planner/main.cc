@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "dos/command_tail.h"
+#include "dos/linux_dos.h"
 #include "planner/run_driver.h"
-#include "platform/command_tail.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/linux_dos.h"
 
 namespace {
 
@@ -33,11 +33,10 @@ int main(int argc, char** argv) {
     std::puts("kormak " KORMAK_VERSION);
     return 0;
   }
-  platform::LinuxDos dos(platform::DriveMapFromEnvironment());
-  std::unique_ptr<platform::Console> console = platform::MakeProcessConsole();
-  platform::TerminalKeyboard keyboard;
-  planner::RunDriver driver(
-      {*console, dos, keyboard, platform::CommandTailFromArguments(argc, argv)});
+  dos::LinuxDos dos(dos::DriveMapFromEnvironment());
+  std::unique_ptr<console::Console> console = console::MakeProcessConsole();
+  console::TerminalKeyboard keyboard;
+  planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
   const int status = driver.Run();
   console->Flush();
   return status;

@@ -7,7 +7,6 @@
 #include "planner/command_text.h"
 #include "planner/stamp_keys.h"
 #include "planner/untrapped_failure.h"
-#include "platform/program_exit.h"
 
 namespace planner {
 namespace {
@@ -38,7 +37,7 @@ constexpr int32_t kFinalRowBelow = 3;
 constexpr size_t kSkippedIndexPathLength = 1;
 
 // A cursor placement off the screen fails as an illegal function call.
-constexpr platform::DosError kOffScreen{platform::DosFailure::kInvalidFunction};
+constexpr dos::DosError kOffScreen{dos::DosFailure::kInvalidFunction};
 
 }  // namespace
 
@@ -68,13 +67,13 @@ int RunDriver::Run() {
     ReportUntrappedFailure(console_, keyboard_, failure.error.Message());
     batch_.Finish();
     return kUntrappedFailureStatus;
-  } catch (const platform::ProgramExit& exit) {
+  } catch (const farea::AreaFileNotOpened&) {
     batch_.Finish();
-    return exit.status;
+    return kOpeningFailedStatus;
   }
 }
 
-bool RunDriver::StepSucceeded(platform::DosStatus status) {
+bool RunDriver::StepSucceeded(dos::DosStatus status) {
   if (status.ok()) return true;
   if (regime_ == FailureRegime::kUntrapped) throw UntrappedFailure{status.error()};
   return false;
@@ -82,7 +81,7 @@ bool RunDriver::StepSucceeded(platform::DosStatus status) {
 
 bool RunDriver::PlaceCursor(int32_t row, int column) {
   const bool placed = console_.PlaceCursor(static_cast<int>(row), column);
-  return StepSucceeded(placed ? platform::DosStatus(platform::DosOk{}) : kOffScreen);
+  return StepSucceeded(placed ? dos::DosStatus(dos::DosOk{}) : kOffScreen);
 }
 
 void RunDriver::ShowBannerAndHeader() {
@@ -112,8 +111,8 @@ void RunDriver::TakeCommandLine() {
 
 void RunDriver::WalkAreas() {
   areas_to_revise_ = 0;
-  platform::DosResult<int64_t> length = area_file_.Length();
-  if (StepSucceeded(length.ok() ? platform::DosStatus(platform::DosOk{}) : length.error())) {
+  dos::DosResult<int64_t> length = area_file_.Length();
+  if (StepSucceeded(length.ok() ? dos::DosStatus(dos::DosOk{}) : length.error())) {
     record_count_ = static_cast<int32_t>(
         std::min<int64_t>(length.value() / static_cast<int64_t>(farea::kRecordSize),
                           std::numeric_limits<int32_t>::max()));

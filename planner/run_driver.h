@@ -5,24 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.h"
+#include "console/keyboard.h"
 #include "dirent/entry_lookup.h"
+#include "dos/dos_services.h"
 #include "farea/area_file.h"
 #include "planner/batch_script.h"
-#include "platform/console.h"
-#include "platform/dos_services.h"
-#include "platform/keyboard.h"
+#include "planner/exit_status.h"
 
 namespace planner {
 
-// An ordinary end.
-constexpr int kSuccessStatus = 0;
-// The batch script could not be written whole, or a record of FAREA.DAT could not be read.
-constexpr int kIncompleteStatus = 1;
-
 struct RunContext {
-  platform::Console& console;
-  platform::DosServices& dos;
-  platform::Keyboard& keyboard;
+  console::Console& console;
+  dos::DosServices& dos;
+  console::Keyboard& keyboard;
   std::string command_tail;
 };
 
@@ -40,11 +36,11 @@ class RunDriver {
   // from then on a failing step is passed over and the run goes on.
   enum class FailureRegime { kUntrapped, kErrorSkip };
   struct UntrappedFailure {
-    platform::DosError error;
+    dos::DosError error;
   };
 
   // Every step that can fail goes through here; true when it succeeded.
-  bool StepSucceeded(platform::DosStatus status);
+  bool StepSucceeded(dos::DosStatus status);
   bool PlaceCursor(int32_t row, int column);
 
   void ShowBannerAndHeader();
@@ -57,8 +53,8 @@ class RunDriver {
   void ShowCount();
   int EndRun();
 
-  platform::Console& console_;
-  platform::Keyboard& keyboard_;
+  console::Console& console_;
+  console::Keyboard& keyboard_;
   std::string command_tail_;
   farea::AreaFile area_file_;
   dirent::EntryLookup lookup_;

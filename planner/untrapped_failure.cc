@@ -4,7 +4,7 @@
 
 namespace planner {
 
-void ReportUntrappedFailure(platform::Console& console, platform::Keyboard& keyboard,
+void ReportUntrappedFailure(console::Console& console, console::Keyboard& keyboard,
                             std::string_view message) {
   console.EndLine();
   std::string line(message);

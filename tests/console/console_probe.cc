@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "console/console.h"
+#include "console/keyboard.h"
 #include "tests/console/probe_scenarios.h"
 
 namespace {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string scenario = argv[1];
   const std::filesystem::path dir = argv[2];
-  platform::TerminalKeyboard keyboard;
+  console::TerminalKeyboard keyboard;
 
   if (scenario == "key") {
     Report(dir / "ready", "");
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  auto console = platform::MakeProcessConsole();
+  auto console = console::MakeProcessConsole();
   if (scenario == "screen") {
     console_testing::ShowScreenScenario(*console);
   } else if (scenario == "stream") {

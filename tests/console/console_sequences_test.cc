@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/stream_output.h"
+#include "console/console.h"
+#include "console/stream_output.h"
 #include "tests/support/output_file.h"
 
 namespace {
 
-using platform::Console;
-using platform::kScreenColumns;
-using platform::kScreenRows;
-using platform::kWindowRows;
+using console::Console;
+using console::kScreenColumns;
+using console::kScreenRows;
+using console::kWindowRows;
 
 struct Op {
   enum Kind { kClear, kPlace, kPlaceFails, kPrint, kEndLine, kTab, kInteger };
@@ -322,12 +322,12 @@ TEST_P(ConsoleSequenceTest, ScreenAndStreamBytes) {
   const SequenceCase& test_case = GetParam();
   testing_support::OutputFile stream;
   {
-    Console console(std::make_unique<platform::StreamOutput>(stream.fd()), true);
+    Console console(std::make_unique<console::StreamOutput>(stream.fd()), true);
     console.Clear();
     for (const Op& op : test_case.ops) Apply(console, op);
     console.Flush();
 
-    const platform::ScreenModel& screen = console.Screen();
+    const console::ScreenModel& screen = console.Screen();
     for (int row = 1; row <= kScreenRows; ++row) {
       EXPECT_EQ(screen.Row(row), ExpectedRow(test_case, row)) << "row " << row;
     }

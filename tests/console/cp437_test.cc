@@ -1,5 +1,5 @@
 // The code page 437 glyph table: known glyphs, and every code a single printable character.
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct GlyphCase {
 class Cp437GlyphTest : public testing::TestWithParam<GlyphCase> {};
 
 TEST_P(Cp437GlyphTest, ShowsThePcGlyph) {
-  EXPECT_EQ(platform::Cp437Glyph(GetParam().code), GetParam().glyph);
+  EXPECT_EQ(console::Cp437Glyph(GetParam().code), GetParam().glyph);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +49,7 @@ char32_t DecodeSingle(std::string_view bytes) {
 TEST(Cp437TableTest, EveryCodeIsOnePrintableCharacterOfItsOwn) {
   std::set<char32_t> seen;
   for (int code = 1; code < 256; ++code) {
-    const char32_t point = DecodeSingle(platform::Cp437Glyph(static_cast<uint8_t>(code)));
+    const char32_t point = DecodeSingle(console::Cp437Glyph(static_cast<uint8_t>(code)));
     EXPECT_NE(point, 0u) << "code " << code << " is not one UTF-8 character";
     EXPECT_FALSE(point < 0x20 || (point >= 0x7F && point < 0xA0))
         << "code " << code << " would reach the terminal as a control code";

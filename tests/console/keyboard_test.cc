@@ -1,6 +1,6 @@
 // The key wait: it ends at end of input, it waits on a real terminal until a key comes, it
 // empties the input before and after, and it leaves the terminal's mode as it found it.
-#include "platform/keyboard.h"
+#include "console/keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ class KeyWaitInputTest : public testing::TestWithParam<StandardInput> {};
 // A hang here shows as the test's timeout.
 TEST_P(KeyWaitInputTest, EndOfInputEndsWaitAndInputIsNotInteractive) {
   ReplacedStandardInput input(GetParam());
-  platform::TerminalKeyboard keyboard;
+  console::TerminalKeyboard keyboard;
   EXPECT_FALSE(keyboard.Interactive());
   keyboard.WaitForKey();
 }

@@ -6,7 +6,7 @@ namespace console_testing {
 
 using namespace std::string_literals;
 
-void ShowScreenScenario(platform::Console& console) {
+void ShowScreenScenario(console::Console& console) {
   console.Clear();
   console.Print("Korvex v1.1");
   console.EndLine();
@@ -33,7 +33,7 @@ void ShowScreenScenario(platform::Console& console) {
   console.PlaceCursor(14, 33);
 }
 
-void ShowStreamScenario(platform::Console& console) {
+void ShowStreamScenario(console::Console& console) {
   console.Clear();
   console.Print("ALPHA");
   console.EndLine();

@@ -2,15 +2,15 @@
 // model the same operations leave.
 #pragma once
 
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace console_testing {
 
 // Clears, prints control bytes, high codes, an area row and a full row, writes columns 1-17
 // and 78-80 of row 25 and leaves the cursor mid-screen.
-void ShowScreenScenario(platform::Console& console);
+void ShowScreenScenario(console::Console& console);
 // A line, a line end, a placement and a second text: in the stream form only the texts and
 // the line end reach the terminal.
-void ShowStreamScenario(platform::Console& console);
+void ShowStreamScenario(console::Console& console);
 
 }  // namespace console_testing

@@ -1,6 +1,6 @@
 // The screen model's own contract: failed placements change nothing, which cells count as
 // written, and the number form.
-#include "platform/screen_model.h"
+#include "console/screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::ScreenModel;
+using console::ScreenModel;
 
 struct Position {
   int row;
@@ -72,7 +72,7 @@ TEST(ScreenModelTest, ScrollingTouchesWindowButNotRow25) {
   screen.EndLine();
   EXPECT_TRUE(screen.Touched(1, 1));
   EXPECT_TRUE(screen.Touched(24, 80));
-  EXPECT_EQ(screen.Cell(24, 80), platform::kBlank);
+  EXPECT_EQ(screen.Cell(24, 80), console::kBlank);
   EXPECT_FALSE(screen.Touched(25, 1));
 }
 
@@ -118,7 +118,7 @@ struct IntegerCase {
 class ConsoleIntegerTest : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ConsoleIntegerTest, SignOrBlankDigitsAndTrailingBlank) {
-  EXPECT_EQ(platform::FormatConsoleInteger(GetParam().value), GetParam().text);
+  EXPECT_EQ(console::FormatConsoleInteger(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ConsoleIntegerTest,

@@ -1,6 +1,6 @@
 // The plain stream as it reaches a descriptor: every byte, in order, however the descriptor
 // takes them, and on every way the console ends.
-#include "platform/stream_output.h"
+#include "console/stream_output.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "tests/support/output_file.h"
 
 namespace {
 
-using platform::Console;
-using platform::StreamOutput;
+using console::Console;
+using console::StreamOutput;
 
 // Collects everything written to a pipe on a thread of its own. A slow reader keeps the pipe
 // full, so that writes have to wait for it.
@@ -161,7 +161,7 @@ TEST(StreamOutputTest, ProcessConsoleSurvivesClosedPipe) {
     dup2(fds[1], 1);
     close(fds[1]);
     {
-      auto console = platform::MakeProcessConsole();
+      auto console = console::MakeProcessConsole();
       PrintManyLines(*console);
       console->Flush();
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "console/console.h"
+#include "console/cp437.h"
 #include "tests/console/probe_command.h"
 #include "tests/console/probe_scenarios.h"
 #include "tests/support/required_tool.h"
@@ -41,7 +41,7 @@ std::string MarkerCommands(const std::vector<Marker>& markers) {
 }
 
 // The pane as it should look: the markers, and over them every cell the model touched.
-std::vector<std::string> ExpectedPane(const platform::ScreenModel& screen, int width, int height,
+std::vector<std::string> ExpectedPane(const console::ScreenModel& screen, int width, int height,
                                       const std::vector<Marker>& markers) {
   std::vector<std::vector<std::string>> cells(height, std::vector<std::string>(width, " "));
   for (const Marker& marker : markers) {
@@ -49,10 +49,10 @@ std::vector<std::string> ExpectedPane(const platform::ScreenModel& screen, int w
       cells[marker.row - 1][marker.column - 1 + i] = std::string(1, marker.text[i]);
     }
   }
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    for (int column = 1; column <= console::kScreenColumns; ++column) {
       if (screen.Touched(row, column)) {
-        cells[row - 1][column - 1] = std::string(platform::Cp437Glyph(screen.Cell(row, column)));
+        cells[row - 1][column - 1] = std::string(console::Cp437Glyph(screen.Cell(row, column)));
       }
     }
   }
@@ -80,10 +80,10 @@ TEST_P(TerminalFormTest, PaneShowsModelCellsAndCursor) {
   KORMAK_REQUIRE_TOOL("tmux");
   const auto [width, height] = GetParam();
   std::vector<Marker> markers = {{25, 61, "MARKER-25"}};
-  if (width > platform::kScreenColumns) markers.push_back({10, 85, "EAST"});
-  if (height > platform::kScreenRows) markers.push_back({height, 1, "SOUTH"});
+  if (width > console::kScreenColumns) markers.push_back({10, 85, "EAST"});
+  if (height > console::kScreenRows) markers.push_back({height, 1, "SOUTH"});
 
-  platform::Console model;
+  console::Console model;
   console_testing::ShowScreenScenario(model);
   const std::vector<std::string> expected = ExpectedPane(model.Screen(), width, height, markers);
   const std::pair<int, int> expected_cursor{model.Screen().CursorRow(),

@@ -1,6 +1,6 @@
 // The terminal view's bytes, replayed on a small terminal emulator: what the cells show, where
 // the cursor stands, that nothing but glyphs and cursor moves is sent, and when it paints.
-#include "platform/terminal_view.h"
+#include "console/terminal_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "console/console.h"
+#include "console/cp437.h"
 #include "tests/support/output_file.h"
 
 namespace {
 
-using platform::Console;
-using platform::kScreenColumns;
-using platform::kScreenRows;
+using console::Console;
+using console::kScreenColumns;
+using console::kScreenRows;
 using std::chrono::milliseconds;
 using namespace std::string_literals;
 
@@ -94,7 +94,7 @@ class TerminalViewTest : public testing::Test {
   TerminalViewTest() {
     auto clock = [this] { return now_; };
     console_ = std::make_unique<Console>(
-        std::make_unique<platform::TerminalView>(terminal_.fd(), clock), false);
+        std::make_unique<console::TerminalView>(terminal_.fd(), clock), false);
   }
 
   // The bytes the view has sent since the last call.
@@ -106,12 +106,12 @@ class TerminalViewTest : public testing::Test {
   }
 
   void ExpectTerminalShowsModel(const TinyTerminal& terminal) {
-    const platform::ScreenModel& screen = console_->Screen();
+    const console::ScreenModel& screen = console_->Screen();
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         if (screen.Touched(row, column)) {
           EXPECT_EQ(terminal.Cell(row, column),
-                    std::string(platform::Cp437Glyph(screen.Cell(row, column))))
+                    std::string(console::Cp437Glyph(screen.Cell(row, column))))
               << row << "," << column;
         } else {
           EXPECT_EQ(terminal.Cell(row, column), std::nullopt)
@@ -156,7 +156,7 @@ TEST_F(TerminalViewTest, PaintsAtMostOncePerRefreshInterval) {
   console.Clear();
   TinyTerminal terminal;
   terminal.Feed(NewOutput());
-  EXPECT_EQ(terminal.glyphs_written(), kScreenColumns * platform::kWindowRows)
+  EXPECT_EQ(terminal.glyphs_written(), kScreenColumns * console::kWindowRows)
       << "the first change paints at once";
 
   console.Print("a");

@@ -1,4 +1,4 @@
-#include "platform/command_tail.h"
+#include "dos/command_tail.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ TEST(CommandTailTest, ArgumentsJoinedBehindOneLeadingBlank) {
   for (const Case& c : cases) {
     std::vector<const char*> argv{"kormak"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(platform::CommandTailFromArguments(static_cast<int>(argv.size()), argv.data()),
-              c.tail);
+    EXPECT_EQ(dos::CommandTailFromArguments(static_cast<int>(argv.size()), argv.data()), c.tail);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/dos_error.h"
+#include "dos/dos_error.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using platform::CreateErrorFromErrno;
-using platform::ErrorFromErrno;
+using dos::CreateErrorFromErrno;
+using dos::ErrorFromErrno;
 
 TEST(DosErrorTest, HostErrorsMapToTheMessagesAProgramOnDosWouldShow) {
   struct Case {

@@ -1,15 +1,15 @@
 // 8.3 forms and the DOS wildcard rule, on names alone.
-#include "platform/dos_name.h"
+#include "dos/dos_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::CutToShortName;
-using platform::FormMatches;
-using platform::HostNameForm;
-using platform::NameForm;
-using platform::PatternForm;
+using dos::CutToShortName;
+using dos::FormMatches;
+using dos::HostNameForm;
+using dos::NameForm;
+using dos::PatternForm;
 
 std::string Text(const std::optional<NameForm>& form) {
   return form ? std::string(form->begin(), form->end()) : "(none)";

@@ -1,10 +1,10 @@
-#include "platform/dos_timestamp.h"
+#include "dos/dos_timestamp.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace platform {
+namespace dos {
 namespace {
 
 // Times no calendar can hold, as a damaged or hostile file system may report them, still land
@@ -19,4 +19,4 @@ TEST(DosTimestampTest, TimesBeyondTheCalendarClampToTheNearerEnd) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace dos

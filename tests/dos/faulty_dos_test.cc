@@ -5,28 +5,27 @@
 
 #include <algorithm>
 
-#include "platform/linux_dos.h"
+#include "dos/linux_dos.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::DosError;
-using platform::DosFailure;
-using platform::OpenMode;
+using dos::DosError;
+using dos::DosFailure;
+using dos::OpenMode;
 using testing_support::DosCallKind;
 using testing_support::FaultyDos;
 
 class FaultyDosTest : public ::testing::Test {
  protected:
   FaultyDosTest()
-      : real_(platform::DriveMap{{'C', root_.path().string()}}, root_.path().string()),
-        faulty_(real_) {
+      : real_(dos::DriveMap{{'C', root_.path().string()}}, root_.path().string()), faulty_(real_) {
     root_.Write("a.dat", "abc");
   }
 
   testing_support::TempDir root_;
-  platform::LinuxDos real_;
+  dos::LinuxDos real_;
   FaultyDos faulty_;
 };
 

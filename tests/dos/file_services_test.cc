@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/linux_dos.h"
+#include "dos/linux_dos.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::DosFile;
-using platform::DosResult;
-using platform::FileHandle;
-using platform::OpenMode;
+using dos::DosFile;
+using dos::DosResult;
+using dos::FileHandle;
+using dos::OpenMode;
 using testing_support::TempDir;
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -39,8 +39,7 @@ void AsUnprivilegedUser(Body body) {
 
 class FileServicesTest : public ::testing::Test {
  protected:
-  FileServicesTest()
-      : dos_(platform::DriveMap{{'C', root_.path().string()}}, root_.path().string()) {}
+  FileServicesTest() : dos_(dos::DriveMap{{'C', root_.path().string()}}, root_.path().string()) {}
 
   std::string ErrorText(const DosResult<FileHandle>& result) {
     if (result.ok()) {
@@ -51,7 +50,7 @@ class FileServicesTest : public ::testing::Test {
   }
 
   TempDir root_;
-  platform::LinuxDos dos_;
+  dos::LinuxDos dos_;
 };
 
 TEST_F(FileServicesTest, OpenFindsANameInAnyCaseAndReadsAtOffsets) {
@@ -159,7 +158,7 @@ TEST_F(FileServicesTest, CreateThroughALinkToAFullDeviceFailsOnlyOnWrite) {
   std::filesystem::create_symlink("/dev/full", root_.path() / "kormakx.bat");
   const DosResult<FileHandle> created = dos_.Create("KORMAKX.BAT");
   ASSERT_TRUE(created.ok()) << created.error().Message();
-  const platform::DosStatus written = dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n"));
+  const dos::DosStatus written = dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n"));
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error().Message(), "Disk full");
   EXPECT_TRUE(dos_.Close(created.value()).ok());

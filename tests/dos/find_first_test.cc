@@ -8,15 +8,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/linux_dos.h"
+#include "dos/linux_dos.h"
 #include "tests/dos/scoped_variable.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::DriveMap;
-using platform::LinuxDos;
+using dos::DriveMap;
+using dos::LinuxDos;
 using testing_support::LocalTime;
 using testing_support::SearchAnswer;
 using testing_support::SearchCall;
@@ -279,7 +279,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   const testing_support::ScopedVariable q_drive("KORVEX_DRIVE_Q", dir.path().string());
   const testing_support::ScopedVariable empty("KORVEX_DRIVE_E", "");  // counts as not set
   const testing_support::ScopedVariable two_letters("KORVEX_DRIVE_FX", dir.path().string());
-  platform::DriveMap drives = platform::DriveMapFromEnvironment();
+  dos::DriveMap drives = dos::DriveMapFromEnvironment();
   EXPECT_EQ(drives.at('C'), "/");
   EXPECT_EQ(drives.at('Q'), dir.path().string());
   EXPECT_EQ(drives.count('D'), 0u);
@@ -293,7 +293,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(search.Find("D:\\MAPPED.TXT").ax, kPathNotFound);
 
   c_drive.emplace("KORVEX_DRIVE_C", dir.path().string());
-  drives = platform::DriveMapFromEnvironment();
+  drives = dos::DriveMapFromEnvironment();
   EXPECT_EQ(drives.at('C'), dir.path().string());
 }
 
@@ -370,7 +370,7 @@ TEST_F(FindFirstTest, TheNameIsWrittenWithItsZeroByteAndNothingBehindIt) {
   ASSERT_EQ(Find("C:\\LONGNAME.EXT").Name(), "LONGNAME.EXT");
   const SearchAnswer answer = Find("C:\\A");
   ASSERT_FALSE(answer.carry);
-  const uint8_t* name = &answer.area[platform::kNameOffset];
+  const uint8_t* name = &answer.area[dos::kNameOffset];
   EXPECT_EQ(name[0], 'A');
   EXPECT_EQ(name[1], 0);
   // Left from the search before: "LONGNAME.EXT" behind "A\0".

@@ -3,27 +3,27 @@
 
 #include <algorithm>
 
-#include "platform/linux_dos.h"
-#include "platform/transfer_area.h"
+#include "dos/linux_dos.h"
+#include "dos/transfer_area.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using platform::DataSegment;
-using platform::kCarryFlag;
-using platform::kDosInterrupt;
-using platform::kKeepSegment;
-using platform::RegisterSet;
+using dos::DataSegment;
+using dos::kCarryFlag;
+using dos::kDosInterrupt;
+using dos::kKeepSegment;
+using dos::RegisterSet;
 
-constexpr uint16_t kSetTransferArea = platform::ServiceWord(platform::kSetTransferAreaFunction);
-constexpr uint16_t kFindFirst = platform::ServiceWord(platform::kFindFirstFunction);
+constexpr uint16_t kSetTransferArea = dos::ServiceWord(dos::kSetTransferAreaFunction);
+constexpr uint16_t kFindFirst = dos::ServiceWord(dos::kFindFirstFunction);
 constexpr uint16_t kOtherFlags = 0x0202;  // interrupt enable and a reserved bit
 
 class RegisterCallTest : public ::testing::Test {
  protected:
   RegisterCallTest()
-      : dos_(platform::DriveMap{{'C', root_.path().string()}}, root_.path().string()),
-        area_(dos_.Memory().Reserve(platform::kTransferAreaSize)),
+      : dos_(dos::DriveMap{{'C', root_.path().string()}}, root_.path().string()),
+        area_(dos_.Memory().Reserve(dos::kTransferAreaSize)),
         specification_(dos_.Memory().Reserve(64)) {
     root_.Write("found.txt", "12345");
   }
@@ -37,10 +37,10 @@ class RegisterCallTest : public ::testing::Test {
   static RegisterSet Distinct(uint16_t ax, uint16_t dx) {
     return {ax, 0x1111, 0x003F, dx, 0x2222, 0x3333, 0x4444, kOtherFlags, kKeepSegment, 0x5555};
   }
-  std::span<uint8_t> Area() { return dos_.Memory().Bytes(area_, platform::kTransferAreaSize); }
+  std::span<uint8_t> Area() { return dos_.Memory().Bytes(area_, dos::kTransferAreaSize); }
 
   testing_support::TempDir root_;
-  platform::LinuxDos dos_;
+  dos::LinuxDos dos_;
   uint16_t area_;
   uint16_t specification_;
 };
@@ -64,7 +64,7 @@ TEST_F(RegisterCallTest, ASuccessfulCallStoresEveryWordAndClearsTheCarry) {
   expected.ax = 0;
   expected.es = DataSegment::kSegment;  // ES starts as the data segment
   EXPECT_EQ(out, expected);
-  EXPECT_EQ(Area()[platform::kSizeOffset], 5);
+  EXPECT_EQ(Area()[dos::kSizeOffset], 5);
 }
 
 TEST_F(RegisterCallTest, FailuresSetTheCarryAndTheCodeOnly) {
@@ -111,8 +111,7 @@ TEST_F(RegisterCallTest, ATransferAreaThatCannotBeReachedIsRefusedAndTheOldOneSt
   in = Distinct(kFindFirst, specification_);
   dos_.CallDosService(kDosInterrupt, in, out);
   ASSERT_EQ(out.flags & kCarryFlag, 0);
-  EXPECT_EQ(std::string(Area().begin() + platform::kNameOffset,
-                        Area().begin() + platform::kNameOffset + 9),
+  EXPECT_EQ(std::string(Area().begin() + dos::kNameOffset, Area().begin() + dos::kNameOffset + 9),
             "FOUND.TXT");
 }
 

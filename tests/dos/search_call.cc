@@ -5,13 +5,13 @@
 
 namespace testing_support {
 
-using platform::DataSegment;
-using platform::RegisterSet;
+using dos::DataSegment;
+using dos::RegisterSet;
 
 namespace {
 
-constexpr uint16_t kSetTransferArea = platform::ServiceWord(platform::kSetTransferAreaFunction);
-constexpr uint16_t kFindFirst = platform::ServiceWord(platform::kFindFirstFunction);
+constexpr uint16_t kSetTransferArea = dos::ServiceWord(dos::kSetTransferAreaFunction);
+constexpr uint16_t kFindFirst = dos::ServiceWord(dos::kFindFirstFunction);
 
 uint32_t LittleEndian(const uint8_t* bytes, size_t count) {
   uint32_t value = 0;
@@ -22,28 +22,28 @@ uint32_t LittleEndian(const uint8_t* bytes, size_t count) {
 }  // namespace
 
 uint16_t SearchAnswer::Time() const {
-  return static_cast<uint16_t>(LittleEndian(&area[platform::kTimeOffset], 2));
+  return static_cast<uint16_t>(LittleEndian(&area[dos::kTimeOffset], 2));
 }
 uint16_t SearchAnswer::Date() const {
-  return static_cast<uint16_t>(LittleEndian(&area[platform::kDateOffset], 2));
+  return static_cast<uint16_t>(LittleEndian(&area[dos::kDateOffset], 2));
 }
 uint32_t SearchAnswer::Size() const {
-  return LittleEndian(&area[platform::kSizeOffset], 4);
+  return LittleEndian(&area[dos::kSizeOffset], 4);
 }
 
 std::string SearchAnswer::Name() const {
-  const auto first = area.begin() + platform::kNameOffset;
-  const auto last = first + platform::kNameFieldSize;
+  const auto first = area.begin() + dos::kNameOffset;
+  const auto last = first + dos::kNameFieldSize;
   return std::string(first, std::find(first, last, uint8_t{0}));
 }
 
-SearchCall::SearchCall(platform::DosServices& dos)
+SearchCall::SearchCall(dos::DosServices& dos)
     : dos_(dos),
-      area_offset_(dos.Memory().Reserve(platform::kTransferAreaSize)),
+      area_offset_(dos.Memory().Reserve(dos::kTransferAreaSize)),
       specification_offset_(dos.Memory().Reserve(kSpecificationSize)) {}
 
 std::span<uint8_t> SearchCall::Area() {
-  return dos_.Memory().Bytes(area_offset_, platform::kTransferAreaSize);
+  return dos_.Memory().Bytes(area_offset_, dos::kTransferAreaSize);
 }
 
 SearchAnswer SearchCall::Find(std::string_view specification, uint16_t mask) {
@@ -53,7 +53,7 @@ SearchAnswer SearchCall::Find(std::string_view specification, uint16_t mask) {
   in.ax = kSetTransferArea;
   in.ds = DataSegment::kSegment;
   in.dx = area_offset_;
-  dos_.CallDosService(platform::kDosInterrupt, in, out);
+  dos_.CallDosService(dos::kDosInterrupt, in, out);
 
   std::span<uint8_t> buffer = dos_.Memory().Bytes(specification_offset_, kSpecificationSize);
   std::copy(specification.begin(), specification.end(), buffer.begin());
@@ -61,12 +61,12 @@ SearchAnswer SearchCall::Find(std::string_view specification, uint16_t mask) {
   in.ax = kFindFirst;
   in.cx = mask;
   in.dx = specification_offset_;
-  dos_.CallDosService(platform::kDosInterrupt, in, out);
+  dos_.CallDosService(dos::kDosInterrupt, in, out);
 
   SearchAnswer answer;
-  answer.carry = (out.flags & platform::kCarryFlag) != 0;
+  answer.carry = (out.flags & dos::kCarryFlag) != 0;
   answer.ax = out.ax;
-  std::copy_n(Area().begin(), platform::kTransferAreaSize, answer.area.begin());
+  std::copy_n(Area().begin(), dos::kTransferAreaSize, answer.area.begin());
   return answer;
 }
 

@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_services.h"
-#include "platform/transfer_area.h"
+#include "dos/dos_services.h"
+#include "dos/transfer_area.h"
 
 namespace testing_support {
 
 struct SearchAnswer {
   bool carry = false;
   uint16_t ax = 0;
-  std::array<uint8_t, platform::kTransferAreaSize> area{};
+  std::array<uint8_t, dos::kTransferAreaSize> area{};
 
-  uint8_t Attribute() const { return area[platform::kAttributeOffset]; }
+  uint8_t Attribute() const { return area[dos::kAttributeOffset]; }
   uint16_t Time() const;
   uint16_t Date() const;
   uint32_t Size() const;
@@ -29,7 +29,7 @@ struct SearchAnswer {
 // then sets the transfer area (AH=1Ah) and finds first (AH=4Eh) for each search.
 class SearchCall {
  public:
-  explicit SearchCall(platform::DosServices& dos);
+  explicit SearchCall(dos::DosServices& dos);
 
   SearchAnswer Find(std::string_view specification, uint16_t mask = kAllAttributes);
   // The transfer area's bytes as they stand in the data segment.
@@ -39,7 +39,7 @@ class SearchCall {
   static constexpr uint16_t kSpecificationSize = 512;
 
  private:
-  platform::DosServices& dos_;
+  dos::DosServices& dos_;
   uint16_t area_offset_;
   uint16_t specification_offset_;
 };

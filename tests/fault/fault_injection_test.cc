@@ -12,10 +12,10 @@
 
 namespace {
 
+using dos::DosError;
+using dos::DosFailure;
 using fault_tests::FaultRun;
 using fault_tests::RunOutcome;
-using platform::DosError;
-using platform::DosFailure;
 using testing_support::DosCallKind;
 
 enum class Outcome {
@@ -227,7 +227,7 @@ TEST(FaultInjectionTest, ALostChunkOfALargeBatchFileIsReportedAndTheOthersAreWri
   constexpr int kDueAreas = 600;
   std::string description;
   for (int area = 1; area <= kDueAreas; ++area) {
-    description += run_tests::AreaLine("A" + std::to_string(area), true);
+    description += run_tests::AreaLine(std::string("A").append(std::to_string(area)), true);
   }
   FaultRun clean_run;
   clean_run.LayOut(tools::ParseBoardDescription(description));

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
+#include "console/terminal_view.h"
+#include "dos/linux_dos.h"
 #include "planner/run_driver.h"
-#include "platform/console.h"
-#include "platform/linux_dos.h"
-#include "platform/terminal_view.h"
 #include "tests/fault/fault_run.h"
 #include "tests/fault/terminal_replay.h"
 #include "tests/run/kormak_process.h"
@@ -42,14 +42,14 @@ enum class Painting { kEveryOperation, kAsTheViewThrottlesIt };
 // after every operation, rows that a later row overwrites reach the terminal too.
 TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting painting) {
   const testing_support::OutputFile terminal_file;
-  platform::LinuxDos dos(platform::DriveMap{{'C', dir.path().string()}}, dir.path().string());
+  dos::LinuxDos dos(dos::DriveMap{{'C', dir.path().string()}}, dir.path().string());
   auto now = std::chrono::steady_clock::now();
-  platform::TerminalView::Clock clock = std::chrono::steady_clock::now;
+  console::TerminalView::Clock clock = std::chrono::steady_clock::now;
   if (painting == Painting::kEveryOperation) {
-    clock = [&now] { return now += platform::TerminalView::kRefreshInterval; };
+    clock = [&now] { return now += console::TerminalView::kRefreshInterval; };
   }
-  platform::Console console(
-      std::make_unique<platform::TerminalView>(terminal_file.fd(), std::move(clock)), false);
+  console::Console console(
+      std::make_unique<console::TerminalView>(terminal_file.fd(), std::move(clock)), false);
   run_tests::UnpressedKeyboard keyboard(true);
   TerminalRun run;
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();

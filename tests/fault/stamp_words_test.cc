@@ -34,7 +34,7 @@ TEST(StampWordsTest, EveryDateWordShowsItsFieldsAndKeysInTheOrderOfItsDays) {
   int32_t previous_key = -1;
   for (uint32_t word = 0; word < kWords; ++word) {
     const auto date = static_cast<uint16_t>(word);
-    SCOPED_TRACE("date word " + std::to_string(word));
+    SCOPED_TRACE(testing::Message() << "date word " << word);
     const std::string text = dirent::DateText(date);
     ASSERT_EQ(text.size(), 10u);
     EXPECT_EQ(std::stoi(text.substr(6, 4)), kFirstYear + static_cast<int>(word >> kYearShift));
@@ -43,7 +43,8 @@ TEST(StampWordsTest, EveryDateWordShowsItsFieldsAndKeysInTheOrderOfItsDays) {
     EXPECT_EQ(Field(stamp, 0), static_cast<int>((word >> 5) & 0xF));
     EXPECT_EQ(Field(stamp, 3), static_cast<int>(word & 0x1F));
     EXPECT_EQ(Field(stamp, 6), (kFirstYear + static_cast<int>(word >> kYearShift)) % 100);
-    EXPECT_EQ(stamp.substr(2, 1) + stamp.substr(5, 1), "--");
+    EXPECT_EQ(stamp[2], '-');
+    EXPECT_EQ(stamp[5], '-');
 
     const int32_t key = planner::DateKey(stamp);
     EXPECT_EQ(planner::DateKey(Converted(date, 0)), key);
@@ -61,7 +62,7 @@ TEST(StampWordsTest, EveryTimeWordShowsItsFieldsAndKeysInTheOrderOfItsSeconds) {
   int32_t previous_key = -1;
   for (uint32_t word = 0; word < kWords; ++word) {
     const auto time = static_cast<uint16_t>(word);
-    SCOPED_TRACE("time word " + std::to_string(word));
+    SCOPED_TRACE(testing::Message() << "time word " << word);
     const int hour = static_cast<int>(word >> kHourShift);
     ASSERT_EQ(dirent::TimeText(time).size(), 11u);
     const std::string stamp = dirent::StampText(0, time);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 namespace fault_tests {
 namespace {
@@ -64,8 +64,7 @@ bool ApplyCursorMove(std::string_view bytes, size_t& at, TerminalReplay& replay)
   const std::optional<int> column = NextNumber(bytes, at);
   if (!column || at >= bytes.size() || bytes[at] != 'H') return false;
   ++at;
-  if (*row < 1 || *row > platform::kScreenRows || *column < 1 ||
-      *column > platform::kScreenColumns) {
+  if (*row < 1 || *row > console::kScreenRows || *column < 1 || *column > console::kScreenColumns) {
     return false;
   }
   replay.row = *row;
@@ -95,7 +94,7 @@ TerminalReplay ReplayTerminal(std::string_view bytes) {
     const std::optional<char32_t> code_point = NextCodePoint(bytes, at);
     if (!code_point || !IsPrintable(*code_point)) {
       replay.fault = "a control or malformed byte at byte " + std::to_string(start);
-    } else if (replay.row == 0 || replay.column > platform::kScreenColumns) {
+    } else if (replay.row == 0 || replay.column > console::kScreenColumns) {
       // After the last column terminals differ, so a glyph there needs a cursor move first.
       replay.fault = "a glyph written without a known cursor at byte " + std::to_string(start);
     } else {
@@ -106,12 +105,11 @@ TerminalReplay ReplayTerminal(std::string_view bytes) {
   return replay;
 }
 
-std::string DifferenceFromScreen(const TerminalReplay& replay,
-                                 const platform::ScreenModel& screen) {
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+std::string DifferenceFromScreen(const TerminalReplay& replay, const console::ScreenModel& screen) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    for (int column = 1; column <= console::kScreenColumns; ++column) {
       if (!screen.Touched(row, column)) continue;
-      const std::string_view glyph = platform::Cp437Glyph(screen.Cell(row, column));
+      const std::string_view glyph = console::Cp437Glyph(screen.Cell(row, column));
       size_t at = 0;
       if (NextCodePoint(glyph, at) != replay.cells[row - 1][column - 1]) {
         return "row " + std::to_string(row) + ", column " + std::to_string(column) +

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_model.h"
+#include "console/screen_model.h"
 
 namespace fault_tests {
 
 struct TerminalReplay {
   // Code points as painted, row by row; 0 where nothing was painted.
-  std::array<std::array<char32_t, platform::kScreenColumns>, platform::kScreenRows> cells{};
+  std::array<std::array<char32_t, console::kScreenColumns>, console::kScreenRows> cells{};
   int row = 0;  // where the terminal's cursor stands, 0 when it was never placed
   int column = 0;
   // Empty when every byte was a cursor move ESC [ row ; column H inside the screen or a
@@ -24,6 +24,6 @@ TerminalReplay ReplayTerminal(std::string_view bytes);
 
 // Empty when every cell the model touched shows its code page 437 glyph and the terminal's
 // cursor stands on the model's; else the first difference.
-std::string DifferenceFromScreen(const TerminalReplay& replay, const platform::ScreenModel& screen);
+std::string DifferenceFromScreen(const TerminalReplay& replay, const console::ScreenModel& screen);
 
 }  // namespace fault_tests

@@ -38,13 +38,13 @@ TEST(TerminalReplayTest, TakesCursorMovesAndGlyphsOnlyInsideTheScreen) {
 }
 
 TEST(TerminalReplayTest, ComparesEveryTouchedCellAndTheCursorWithTheModel) {
-  platform::ScreenModel screen;
+  console::ScreenModel screen;
   screen.Clear();
   screen.Print("A\x01");
   std::string painted;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
     painted += "\x1b[" + std::to_string(row) + ";1H";
-    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+    for (int column = 1; column <= console::kScreenColumns; ++column) {
       if (!screen.Touched(row, column)) break;
       painted += row == 1 && column == 1 ? "A" : row == 1 && column == 2 ? "\xe2\x98\xba" : " ";
     }

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "dos/linux_dos.h"
 #include "farea/cut_at_nul.h"
-#include "platform/linux_dos.h"
-#include "platform/program_exit.h"
 #include "tests/run/register_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
@@ -29,10 +28,9 @@ std::string ShownName(const farea::AreaFile& file) {
 class AreaFileTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
-  platform::LinuxDos linux_dos_{platform::DriveMap{{'C', dir_.path().string()}},
-                                dir_.path().string()};
+  dos::LinuxDos linux_dos_{dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()};
   run_tests::RegisterRecorder dos_{linux_dos_};
-  platform::Console console_;
+  console::Console console_;
   farea::AreaFile file_{dos_, console_};
 };
 
@@ -72,7 +70,7 @@ TEST_F(AreaFileTest, OpensForReadingOnlyAndNeverCreates) {
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
   EXPECT_EQ(ShownName(file_), "Area 1");
   EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kCreate), 0);
-  for (platform::OpenMode mode : dos_.open_modes) EXPECT_EQ(mode, platform::OpenMode::kRead);
+  for (dos::OpenMode mode : dos_.open_modes) EXPECT_EQ(mode, dos::OpenMode::kRead);
   EXPECT_FALSE(dos_.open_modes.empty());
 }
 
@@ -91,14 +89,13 @@ TEST_F(AreaFileTest, AFailedOpenPrintsTheNameTriedAndEndsWithStatusZero) {
       {long_dir, {"", "Error Opening:", long_dir + "\\FAREA.DAT"}},
   };
   for (const auto& c : cases) {
-    platform::Console console;
+    console::Console console;
     farea::AreaFile file(dos_, console);
     std::string text = c.command_text;
     try {
       file.OpenAreaFile(text);
       ADD_FAILURE() << "opened " << c.command_text;
-    } catch (const platform::ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 0);
+    } catch (const farea::AreaFileNotOpened&) {
     }
     for (int row = 1; row <= 3; ++row) {
       std::string shown(console.Screen().Row(row));
@@ -167,10 +164,10 @@ TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
   file_.OpenAreaFile(text);
   int32_t number = 1;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  const platform::DosError device_error{platform::DosFailure::kDeviceIo};
+  const dos::DosError device_error{dos::DosFailure::kDeviceIo};
   dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
   number = 65;  // beyond the records read with the first
-  const platform::DosStatus status = file_.ReadAreaRecord(number);
+  const dos::DosStatus status = file_.ReadAreaRecord(number);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(), device_error);
   EXPECT_EQ(number, 65);

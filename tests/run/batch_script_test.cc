@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/linux_dos.h"
+#include "dos/linux_dos.h"
 #include "tests/support/faulty_dos.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,7 +15,7 @@ using testing_support::DosCallKind;
 class BatchScriptTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
-  platform::LinuxDos linux_dos_{platform::DriveMap{}, dir_.path().string()};
+  dos::LinuxDos linux_dos_{dos::DriveMap{}, dir_.path().string()};
   testing_support::FaultyDos dos_{linux_dos_};
   planner::BatchScript batch_{dos_};
 };
@@ -55,7 +55,7 @@ TEST_F(BatchScriptTest, WritesThousandsOfLinesInFewCalls) {
 
 TEST_F(BatchScriptTest, RemembersAFailedWriteAndGoesOn) {
   ASSERT_TRUE(batch_.CreateBatchScript().ok());
-  dos_.FailCall(DosCallKind::kWrite, 1, {platform::DosFailure::kDiskFull});
+  dos_.FailCall(DosCallKind::kWrite, 1, {dos::DosFailure::kDiskFull});
   for (int area = 1; area <= 2000; ++area) batch_.WriteAreaCommands(area, 0);
   batch_.Finish();
   EXPECT_TRUE(batch_.WriteFailed());
@@ -67,7 +67,7 @@ TEST_F(BatchScriptTest, RemembersAFailedWriteAndGoesOn) {
 TEST_F(BatchScriptTest, AFailedCloseCountsAsAFailedWrite) {
   ASSERT_TRUE(batch_.CreateBatchScript().ok());
   batch_.WriteUpToDateLine();
-  dos_.FailCall(DosCallKind::kClose, 1, {platform::DosFailure::kDeviceIo});
+  dos_.FailCall(DosCallKind::kClose, 1, {dos::DosFailure::kDeviceIo});
   batch_.Finish();
   EXPECT_TRUE(batch_.WriteFailed());
 }

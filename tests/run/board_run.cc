@@ -13,7 +13,7 @@ constexpr std::string_view kLaterShown = "06-09-95 14:05:42";
 }  // namespace
 
 BoardRun::BoardRun(bool interactive)
-    : linux_dos_(platform::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()),
+    : linux_dos_(dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()),
       dos_(linux_dos_),
       keyboard_(interactive) {}
 
@@ -30,9 +30,9 @@ std::vector<std::string> BoardRun::ShownRows() const {
   return run_tests::ShownRows(Screen());
 }
 
-std::vector<std::string> ShownRows(const platform::ScreenModel& screen) {
+std::vector<std::string> ShownRows(const console::ScreenModel& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
     std::string shown(screen.Row(row));
     for (char& c : shown) {
       if (c == '\0') c = ' ';

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/linux_dos.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "dos/linux_dos.h"
 #include "tests/support/faulty_dos.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
 namespace run_tests {
 
-class UnpressedKeyboard : public platform::Keyboard {
+class UnpressedKeyboard : public console::Keyboard {
  public:
   explicit UnpressedKeyboard(bool interactive) : interactive_(interactive) {}
   bool Interactive() const override { return interactive_; }
@@ -39,21 +39,21 @@ class BoardRun {
   int Run(std::string_view command_tail);
 
   std::string Batch() const { return dir_.Read("kormakx.bat"); }
-  const platform::ScreenModel& Screen() const { return console_.Screen(); }
+  const console::ScreenModel& Screen() const { return console_.Screen(); }
   std::vector<std::string> ShownRows() const;
   testing_support::FaultyDos& Dos() { return dos_; }
   UnpressedKeyboard& Keyboard() { return keyboard_; }
 
  private:
   testing_support::TempDir dir_;
-  platform::LinuxDos linux_dos_;
+  dos::LinuxDos linux_dos_;
   testing_support::FaultyDos dos_;
-  platform::Console console_;
+  console::Console console_;
   UnpressedKeyboard keyboard_;
 };
 
 // Rows of a screen model as shown: cells never written show as blanks, trailing blanks dropped.
-std::vector<std::string> ShownRows(const platform::ScreenModel& screen);
+std::vector<std::string> ShownRows(const console::ScreenModel& screen);
 
 // One description line for an area whose list file is newer than its index (due) or older;
 // `name` (one word) also names its files.

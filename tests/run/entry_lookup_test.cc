@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dirent/stamp_text.h"
-#include "platform/linux_dos.h"
+#include "dos/linux_dos.h"
 #include "tests/run/register_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,7 +15,7 @@ using namespace std::string_literals;
 using testing_support::LocalTime;
 using testing_support::SetModificationTime;
 
-constexpr uint16_t kSegment = platform::DataSegment::kSegment;
+constexpr uint16_t kSegment = dos::DataSegment::kSegment;
 
 class EntryLookupTest : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class EntryLookupTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  platform::LinuxDos linux_dos_{platform::DriveMap{}, dir_.path().string()};
+  dos::LinuxDos linux_dos_{dos::DriveMap{}, dir_.path().string()};
   run_tests::RegisterRecorder dos_{linux_dos_};
   dirent::EntryLookup lookup_{dos_};
 };
@@ -38,23 +38,23 @@ TEST_F(EntryLookupTest, SetsTheTransferAreaThenSearchesWithOnlyTheWordsEachServi
   EXPECT_EQ(result, "06-09-95 02:05:42 pm");
 
   ASSERT_EQ(dos_.calls.size(), 2u);
-  platform::RegisterSet set_area;
+  dos::RegisterSet set_area;
   set_area.ax = 0x1A00;
   set_area.dx = lookup_.TransferArea();
   set_area.ds = kSegment;
-  EXPECT_EQ(dos_.calls[0].interrupt, platform::kDosInterrupt);
+  EXPECT_EQ(dos_.calls[0].interrupt, dos::kDosInterrupt);
   EXPECT_EQ(dos_.calls[0].in, set_area);
 
   const run_tests::RecordedCall& search = dos_.calls[1];
-  platform::RegisterSet find_first = set_area;
+  dos::RegisterSet find_first = set_area;
   find_first.ax = 0x4E00;
   find_first.cx = 63;
   find_first.dx = search.in.dx;
-  EXPECT_EQ(search.interrupt, platform::kDosInterrupt);
+  EXPECT_EQ(search.interrupt, dos::kDosInterrupt);
   EXPECT_EQ(search.in, find_first);
   EXPECT_NE(search.in.dx, lookup_.TransferArea());
   EXPECT_EQ(search.text_at_ds_dx, "FILES.LST");
-  EXPECT_EQ(search.out.flags & platform::kCarryFlag, 0);
+  EXPECT_EQ(search.out.flags & dos::kCarryFlag, 0);
 }
 
 TEST_F(EntryLookupTest, AWordSetByAnEarlierCallKeepsItsValue) {
@@ -143,9 +143,8 @@ TEST_F(EntryLookupTest, ASecondSearchReplacesEveryFieldButClearsNothingBehindThe
 }
 
 TEST_F(EntryLookupTest, CopiesEachFieldFromItsOffsetInTheTransferArea) {
-  std::span<uint8_t> area =
-      dos_.Memory().Bytes(lookup_.TransferArea(), platform::kTransferAreaSize);
-  const uint8_t bytes[platform::kTransferAreaSize] = {
+  std::span<uint8_t> area = dos_.Memory().Bytes(lookup_.TransferArea(), dos::kTransferAreaSize);
+  const uint8_t bytes[dos::kTransferAreaSize] = {
       // 21 bytes of search state
       1,    2,    3,    4,    5,   6,  7,   8,   9,   10, 11,  12,  13,
       14,   15,   16,   17,   18,  19, 20,  21,

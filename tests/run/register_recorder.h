@@ -11,8 +11,8 @@ namespace run_tests {
 
 struct RecordedCall {
   uint8_t interrupt;
-  platform::RegisterSet in;
-  platform::RegisterSet out;
+  dos::RegisterSet in;
+  dos::RegisterSet out;
   std::string text_at_ds_dx;
 };
 
@@ -20,8 +20,8 @@ class RegisterRecorder : public testing_support::FaultyDos {
  public:
   using FaultyDos::FaultyDos;
 
-  void CallDosService(uint8_t interrupt, const platform::RegisterSet& in,
-                      platform::RegisterSet& out) override {
+  void CallDosService(uint8_t interrupt, const dos::RegisterSet& in,
+                      dos::RegisterSet& out) override {
     std::string text;
     for (uint8_t byte : Memory().From(in.dx)) {
       if (byte == 0) break;
@@ -31,14 +31,13 @@ class RegisterRecorder : public testing_support::FaultyDos {
     calls.push_back({interrupt, in, out, text});
   }
 
-  platform::DosResult<platform::FileHandle> Open(std::string_view name,
-                                                 platform::OpenMode mode) override {
+  dos::DosResult<dos::FileHandle> Open(std::string_view name, dos::OpenMode mode) override {
     open_modes.push_back(mode);
     return FaultyDos::Open(name, mode);
   }
 
   std::vector<RecordedCall> calls;
-  std::vector<platform::OpenMode> open_modes;
+  std::vector<dos::OpenMode> open_modes;
 };
 
 }  // namespace run_tests

@@ -163,7 +163,7 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
   for (int area = 1; area <= 70; ++area) description += AreaLine(Name(area), area == 64);
   BoardRun run;
   run.LayOut(description);
-  run.Dos().FailCall(DosCallKind::kRead, 2, {platform::DosFailure::kDeviceIo});
+  run.Dos().FailCall(DosCallKind::kRead, 2, {dos::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(""), 1);
   ExpectScreen(run,
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true),
@@ -175,7 +175,7 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
 TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
   BoardRun run;
   run.LayOut(DueAreas(2));
-  run.Dos().FailCall(DosCallKind::kLength, 1, {platform::DosFailure::kDeviceIo});
+  run.Dos().FailCall(DosCallKind::kLength, 1, {dos::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(""), 1);
   ExpectScreen(
       run,
@@ -187,8 +187,8 @@ TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
   BoardRun run;
   run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
-  run.Dos().FailCall(DosCallKind::kWrite, 1, {platform::DosFailure::kDiskFull});
-  run.Dos().FailCall(DosCallKind::kRead, 1, {platform::DosFailure::kDeviceIo});
+  run.Dos().FailCall(DosCallKind::kWrite, 1, {dos::DosFailure::kDiskFull});
+  run.Dos().FailCall(DosCallKind::kRead, 1, {dos::DosFailure::kDeviceIo});
   EXPECT_EQ(run.Run(" c:\\areas /a"), 1);
   ExpectScreen(run,
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(2), true), "",

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/tmux_session.h"
@@ -16,11 +16,11 @@ using testing_support::ShellQuote;
 using testing_support::TmuxSession;
 
 // The model's rows as a terminal shows them: every cell as its glyph, trailing blanks dropped.
-std::vector<std::string> GlyphRows(const platform::ScreenModel& screen) {
+std::vector<std::string> GlyphRows(const console::ScreenModel& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
+  for (int row = 1; row <= console::kScreenRows; ++row) {
     std::string shown;
-    for (unsigned char cell : screen.Row(row)) shown += platform::Cp437Glyph(cell);
+    for (unsigned char cell : screen.Row(row)) shown += console::Cp437Glyph(cell);
     rows.push_back(testing_support::TrimRight(shown));
   }
   return rows;

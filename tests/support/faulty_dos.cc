@@ -4,17 +4,16 @@
 
 namespace testing_support {
 
-using platform::DosError;
-using platform::DosResult;
-using platform::DosStatus;
-using platform::FileHandle;
-using platform::RegisterSet;
+using dos::DosError;
+using dos::DosResult;
+using dos::DosStatus;
+using dos::FileHandle;
+using dos::RegisterSet;
 
 namespace {
 
 bool IsFindFirst(uint8_t interrupt, const RegisterSet& in) {
-  return interrupt == platform::kDosInterrupt &&
-         platform::FunctionOf(in.ax) == platform::kFindFirstFunction;
+  return interrupt == dos::kDosInterrupt && dos::FunctionOf(in.ax) == dos::kFindFirstFunction;
 }
 
 }  // namespace
@@ -47,14 +46,14 @@ void FaultyDos::CallDosService(uint8_t interrupt, const RegisterSet& in, Registe
   const ActionsAfter after(*this, DosCallKind::kFindFirst);
   if (const DosError* error = CountCall(DosCallKind::kFindFirst)) {
     out = in;
-    out.flags = static_cast<uint16_t>(in.flags | platform::kCarryFlag);
+    out.flags = static_cast<uint16_t>(in.flags | dos::kCarryFlag);
     out.ax = error->Code();
     return;
   }
   inner_.CallDosService(interrupt, in, out);
 }
 
-DosResult<FileHandle> FaultyDos::Open(std::string_view name, platform::OpenMode mode) {
+DosResult<FileHandle> FaultyDos::Open(std::string_view name, dos::OpenMode mode) {
   const ActionsAfter after(*this, DosCallKind::kOpen);
   if (const DosError* error = CountCall(DosCallKind::kOpen)) return *error;
   return inner_.Open(name, mode);

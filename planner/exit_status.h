@@ -1,0 +1,15 @@
+// Every status the program ends with, in one place.
+#pragma once
+
+namespace planner {
+
+// An ordinary end.
+constexpr int kSuccessStatus = 0;
+// FAREA.DAT could not be opened: DOS's tool reported it and still ended as an ordinary run.
+constexpr int kOpeningFailedStatus = 0;
+// The batch script could not be written whole, or a record of FAREA.DAT could not be read.
+constexpr int kIncompleteStatus = 1;
+// The batch script could not be created: the untrapped-failure report.
+constexpr int kUntrappedFailureStatus = 255;
+
+}  // namespace planner

@@ -1,0 +1,14 @@
+// Writing all of a byte block to a file descriptor, as the console's outputs need it.
+#pragma once
+
+#include <string_view>
+
+namespace console {
+
+// Retries interrupted and partial writes and waits while a non-blocking descriptor is full.
+// Returns false when the output has gone away (a closed pipe, a hung-up terminal, a full
+// disk): the caller drops its bytes, since the run must not die because nobody reads it.
+// A closed pipe only reports EPIPE here when SIGPIPE is ignored (MakeProcessConsole does so).
+bool WriteAllBytes(int fd, std::string_view bytes);
+
+}  // namespace console

@@ -1,0 +1,129 @@
+#include "console/screen_model.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console_integer.h"
+#include "console/fit_rule.h"
+
+namespace console {
+
+void ScreenModel::Clear() {
+  for (int row = 0; row < kWindowRows; ++row) {
+    cells_[row].fill(static_cast<char>(kBlank));
+    touched_[row].fill(true);
+  }
+  window_touched_ = true;
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  wrap_pending_ = false;
+  ++version_;
+}
+
+bool ScreenModel::PlaceCursor(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  wrap_pending_ = false;
+  ++version_;
+  return true;
+}
+
+void ScreenModel::Print(std::string_view text) {
+  if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
+  if (RunFits(text.size())) {
+    std::copy(text.begin(), text.end(), cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1));
+    AdvanceOverRun(text.size());
+  } else {
+    for (char code : text) PutCharacter(code);
+  }
+  ++version_;
+}
+
+void ScreenModel::EndLine() {
+  wrap_pending_ = false;
+  cursor_column_ = 1;
+  if (cursor_row_ >= kWindowRows) {
+    ScrollWindow();
+    cursor_row_ = kWindowRows;
+  } else {
+    ++cursor_row_;
+  }
+  ++version_;
+}
+
+void ScreenModel::TabTo(int column) {
+  if (cursor_column_ == column) return;
+  if (cursor_column_ > column) EndLine();
+  if (cursor_column_ < column && !wrap_pending_) {
+    // Blanks up to the column, or to the end of the row when the column lies beyond it.
+    const auto blanks = static_cast<size_t>(std::min(column, kScreenColumns + 1) - cursor_column_);
+    std::fill_n(cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), blanks,
+                static_cast<char>(kBlank));
+    AdvanceOverRun(blanks);
+  }
+  ++version_;
+}
+
+void ScreenModel::PrintInteger(int32_t value) {
+  const ConsoleIntegerText text(value);
+  Print(text.View());
+}
+
+uint8_t ScreenModel::Cell(int row, int column) const {
+  return static_cast<uint8_t>(cells_[Slot(row)][column - 1]);
+}
+
+bool ScreenModel::Touched(int row, int column) const {
+  return touched_[Slot(row)][column - 1];
+}
+
+std::string_view ScreenModel::Row(int row) const {
+  return std::string_view(cells_[Slot(row)].data(), kScreenColumns);
+}
+
+void ScreenModel::PutCharacter(char code) {
+  if (wrap_pending_) EndLine();
+  cells_[Slot(cursor_row_)][cursor_column_ - 1] = code;
+  touched_[Slot(cursor_row_)][cursor_column_ - 1] = true;
+  if (cursor_column_ == kScreenColumns) {
+    wrap_pending_ = true;
+  } else {
+    ++cursor_column_;
+  }
+}
+
+bool ScreenModel::RunFits(size_t length) const {
+  return !wrap_pending_ && length <= static_cast<size_t>(kScreenColumns + 1 - cursor_column_);
+}
+
+void ScreenModel::AdvanceOverRun(size_t length) {
+  if (length == 0) return;
+  std::fill_n(touched_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), length, true);
+  cursor_column_ += static_cast<int>(length);
+  // The last character went into column 80: the cursor stays there until the next one.
+  if (cursor_column_ > kScreenColumns) {
+    cursor_column_ = kScreenColumns;
+    wrap_pending_ = true;
+  }
+}
+
+int ScreenModel::Slot(int row) const {
+  return row > kWindowRows ? row - 1 : (row - 1 + window_top_) % kWindowRows;
+}
+
+void ScreenModel::ScrollWindow() {
+  // The old top row becomes the new bottom one: no row is moved.
+  window_top_ = (window_top_ + 1) % kWindowRows;
+  cells_[Slot(kWindowRows)].fill(static_cast<char>(kBlank));
+  if (!window_touched_) {
+    for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);
+    window_touched_ = true;
+  }
+}
+
+std::string FormatConsoleInteger(int32_t value) {
+  return std::string(ConsoleIntegerText(value).View());
+}
+
+}  // namespace console

@@ -1,0 +1,44 @@
+// The console on a terminal: paints the screen model into the terminal's top-left 80x25 cells
+// as code page 437 glyphs, only the cells that changed, at most about every 50 ms.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace console {
+
+class TerminalView : public ConsoleOutput {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kRefreshInterval{50};
+
+  // `clock` is read once per operation that changed the model; tests pass their own.
+  explicit TerminalView(int fd, Clock clock = std::chrono::steady_clock::now);
+  void Update(const ScreenModel& screen, std::string_view stream_bytes) override;
+  void Flush(const ScreenModel& screen) override;
+
+ private:
+  void Paint(const ScreenModel& screen);
+  // Moves the terminal's cursor unless it already stands there.
+  void MoveTo(int row, int column);
+
+  int fd_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point last_paint_{};
+  uint64_t painted_version_ = 0;
+  // What the terminal shows in each cell we painted; cells never painted are left alone.
+  std::array<std::array<uint8_t, kScreenColumns>, kScreenRows> shown_{};
+  std::array<std::array<bool, kScreenColumns>, kScreenRows> painted_{};
+  // Where the terminal's cursor stands; 0 when unknown (after a glyph in the last column).
+  int terminal_row_ = 0;
+  int terminal_column_ = 0;
+  std::string pending_;
+};
+
+}  // namespace console

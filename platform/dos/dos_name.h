@@ -1,0 +1,38 @@
+// DOS file names in their 11-character name-and-extension form, and how DOS matches them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+constexpr size_t kNameFieldLength = 8;
+constexpr size_t kExtensionFieldLength = 3;
+constexpr size_t kNameFormLength = kNameFieldLength + kExtensionFieldLength;
+
+// Name cut to 8 and extension to 3, each padded with blanks, letters in capitals.
+using NameForm = std::array<char, kNameFormLength>;
+
+// The form of a host name that is a valid DOS 8.3 name; nothing for any other name.
+std::optional<NameForm> HostNameForm(std::string_view name);
+// The form of a name or pattern as DOS reads it: each field cut to its width, "*" filling the
+// rest of its field with "?". Nothing when it cannot be a DOS name (two dots, a character DOS
+// refuses).
+std::optional<NameForm> PatternForm(std::string_view pattern);
+bool HasWildcards(std::string_view name);
+// "?" in the pattern matches any character of the form, blanks included.
+bool FormMatches(const NameForm& pattern, const NameForm& name);
+char ToUpperAscii(char c);
+// The name with the letters a to z in capitals; other bytes as they are.
+std::string Capitalised(std::string_view name);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+// NAME.EXT from a form (no dot when the extension is blank).
+std::string NameFromForm(const NameForm& form);
+// The part before the first dot cut to 8, the part after it (up to a second dot) cut to 3,
+// in capitals: what a search reports for a host name that is no 8.3 name.
+std::string CutToShortName(std::string_view host_name);
+
+}  // namespace dos

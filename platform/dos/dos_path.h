@@ -1,0 +1,24 @@
+// A DOS path taken apart lexically: drive, rooted or not, components with "." and ".." applied.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+struct DosPath {
+  char drive = 0;  // the capital letter, or 0 when the path names none
+  bool rooted = false;
+  // Separators "\" and "/", repeats counted as one; "." dropped; ".." removes the component
+  // before it, stays at a root, and is kept at the front of a relative path without a drive
+  // (the host resolves it from the current directory).
+  std::vector<std::string_view> components;
+  // False when the path ends in a separator or names only a drive or a root: then the last
+  // component names a directory, or there is none.
+  bool has_final_name = false;
+};
+
+// Fills `path` (its buffers are reused) from `text`; the views point into `text`.
+void ParseDosPath(std::string_view text, DosPath& path);
+
+}  // namespace dos

@@ -1,0 +1,16 @@
+// Which host directory each DOS drive letter stands for.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace dos {
+
+// Drive letter (capital) to the host directory it stands for.
+using DriveMap = std::map<char, std::string>;
+
+// KORVEX_DRIVE_<letter>=<host directory> for each letter set (an empty value counts as not
+// set); C: is "/" unless set.
+DriveMap DriveMapFromEnvironment();
+
+}  // namespace dos

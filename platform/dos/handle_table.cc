@@ -1,0 +1,42 @@
+#include "dos/handle_table.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace dos {
+
+namespace {
+
+constexpr FileHandle kFirstHandle = 5;
+constexpr int kFree = -1;
+
+}  // namespace
+
+HandleTable::~HandleTable() {
+  for (const int descriptor : descriptors_) {
+    if (descriptor != kFree) close(descriptor);
+  }
+}
+
+FileHandle HandleTable::Add(int descriptor) {
+  auto free = std::find(descriptors_.begin(), descriptors_.end(), kFree);
+  if (free == descriptors_.end()) free = descriptors_.insert(descriptors_.end(), kFree);
+  *free = descriptor;
+  return kFirstHandle + static_cast<FileHandle>(free - descriptors_.begin());
+}
+
+std::optional<int> HandleTable::Descriptor(FileHandle handle) const {
+  if (handle < kFirstHandle) return std::nullopt;
+  const auto index = static_cast<size_t>(handle - kFirstHandle);
+  if (index >= descriptors_.size() || descriptors_[index] == kFree) return std::nullopt;
+  return descriptors_[index];
+}
+
+std::optional<int> HandleTable::Release(FileHandle handle) {
+  const std::optional<int> descriptor = Descriptor(handle);
+  if (descriptor) descriptors_[static_cast<size_t>(handle - kFirstHandle)] = kFree;
+  return descriptor;
+}
+
+}  // namespace dos

@@ -1,0 +1,177 @@
+#include "dos/linux_dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos/file_path.h"
+#include "dos/find_first.h"
+#include "dos/handle_table.h"
+#include "dos/host_file.h"
+#include "dos/path_resolver.h"
+#include "dos/transfer_area.h"
+
+namespace dos {
+
+namespace {
+
+constexpr uint16_t kInitialExtraSegment = DataSegment::kSegment;
+constexpr uint16_t kInvalidFunctionCode = 1;
+constexpr uint16_t kInvalidAddressCode = 9;
+
+// The service's answer: carry clear with AX as it is, or carry set with AX = code.
+struct ServiceOutcome {
+  bool failed = false;
+  uint16_t ax = 0;
+};
+
+}  // namespace
+
+struct LinuxDos::State {
+  State(DriveMap drives, std::string current_directory)
+      : resolver(std::move(drives), std::move(current_directory)),
+        find_first(resolver),
+        transfer_area(memory.Reserve(kTransferAreaSize)) {}
+
+  ServiceOutcome SetTransferArea(const RegisterSet& registers);
+  ServiceOutcome FindFirstEntry(const RegisterSet& registers);
+
+  DataSegment memory;
+  PathResolver resolver;
+  FindFirst find_first;
+  HandleTable files;
+  uint16_t transfer_area;
+  DosPath scratch_path;
+};
+
+ServiceOutcome LinuxDos::State::SetTransferArea(const RegisterSet& registers) {
+  if (registers.ds != DataSegment::kSegment ||
+      size_t{registers.dx} + kTransferAreaSize > DataSegment::kSize) {
+    return {true, kInvalidAddressCode};
+  }
+  transfer_area = registers.dx;
+  return {false, registers.ax};
+}
+
+ServiceOutcome LinuxDos::State::FindFirstEntry(const RegisterSet& registers) {
+  if (registers.ds != DataSegment::kSegment) return {true, kInvalidAddressCode};
+  const std::span<const uint8_t> rest = memory.From(registers.dx);
+  const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
+  if (end == rest.end()) return {true, DosError{DosFailure::kPathNotFound}.Code()};
+  const std::string_view specification(reinterpret_cast<const char*>(rest.data()),
+                                       static_cast<size_t>(end - rest.begin()));
+  const DosResult<FoundEntry> found = find_first.Search(specification, registers.cx);
+  if (!found.ok()) return {true, found.error().Code()};
+  WriteTransferArea(find_first.State(), found.value(),
+                    memory.Bytes(transfer_area, kTransferAreaSize).subspan<0, kTransferAreaSize>());
+  return {false, 0};
+}
+
+LinuxDos::LinuxDos(DriveMap drives, std::string current_directory)
+    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory))) {}
+
+LinuxDos::~LinuxDos() = default;
+
+DataSegment& LinuxDos::Memory() {
+  return state_->memory;
+}
+
+uint64_t LinuxDos::DirectoryListingsRead() const {
+  return state_->resolver.Listings().ListingsRead();
+}
+
+void LinuxDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
+  RegisterSet registers = in;  // `in` and `out` may be one block
+  if (registers.ds == kKeepSegment) registers.ds = DataSegment::kSegment;
+  if (registers.es == kKeepSegment) registers.es = kInitialExtraSegment;
+  ServiceOutcome outcome{true, kInvalidFunctionCode};
+  if (interrupt == kDosInterrupt) {
+    switch (FunctionOf(registers.ax)) {
+      case kSetTransferAreaFunction:
+        outcome = state_->SetTransferArea(registers);
+        break;
+      case kFindFirstFunction:
+        outcome = state_->FindFirstEntry(registers);
+        break;
+      default:
+        break;
+    }
+  }
+  registers.ax = outcome.ax;
+  registers.flags = outcome.failed ? static_cast<uint16_t>(registers.flags | kCarryFlag)
+                                   : static_cast<uint16_t>(registers.flags & ~kCarryFlag);
+  out = registers;
+}
+
+DosResult<FileHandle> LinuxDos::Open(std::string_view name, OpenMode mode) {
+  const DosResult<std::string> path =
+      HostFilePath(state_->resolver, name, FileIntent::kOpen, state_->scratch_path);
+  if (!path.ok()) return path.error();
+  const DosResult<int> descriptor = OpenHostFile(path.value(), mode);
+  if (!descriptor.ok()) return descriptor.error();
+  return state_->files.Add(descriptor.value());
+}
+
+DosResult<FileHandle> LinuxDos::Create(std::string_view name) {
+  const DosResult<std::string> path =
+      HostFilePath(state_->resolver, name, FileIntent::kCreate, state_->scratch_path);
+  if (!path.ok()) return path.error();
+  const DosResult<int> descriptor = CreateHostFile(path.value());
+  if (!descriptor.ok()) return descriptor.error();
+  return state_->files.Add(descriptor.value());
+}
+
+DosResult<size_t> LinuxDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
+  const std::optional<int> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return ErrorFromErrno(EBADF);
+  size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t got = pread(*descriptor, into.data() + done, into.size() - done,
+                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return ErrorFromErrno(errno);
+    }
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+DosStatus LinuxDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
+  const std::optional<int> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return ErrorFromErrno(EBADF);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = write(*descriptor, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return ErrorFromErrno(errno);
+    }
+    // A device that takes nothing more would otherwise keep the loop going for ever.
+    if (put == 0) return DosError{DosFailure::kDiskFull};
+    done += static_cast<size_t>(put);
+  }
+  return DosOk{};
+}
+
+DosResult<int64_t> LinuxDos::Length(FileHandle file) {
+  const std::optional<int> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return ErrorFromErrno(EBADF);
+  // Cheaper than fstat, and asked before every record of a large FAREA.DAT.
+  const off_t end = lseek(*descriptor, 0, SEEK_END);
+  if (end < 0) return ErrorFromErrno(errno);
+  return static_cast<int64_t>(end);
+}
+
+DosStatus LinuxDos::Close(FileHandle file) {
+  const std::optional<int> descriptor = state_->files.Release(file);
+  if (!descriptor) return ErrorFromErrno(EBADF);
+  // The descriptor is gone whatever close says; EINTR must not lead to a second close.
+  if (close(*descriptor) != 0 && errno != EINTR) return ErrorFromErrno(errno);
+  return DosOk{};
+}
+
+}  // namespace dos

@@ -1,0 +1,44 @@
+// DOS services emulated on the Linux file system: find first as DOS answers it, and the file
+// services, with names resolved by DOS rules (drive map, 8.3 matching, case).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dos/dos_services.h"
+#include "dos/drive_map.h"
+
+namespace dos {
+
+// DS starts as DataSegment::kSegment and ES as the same segment (as a program's start-up
+// leaves them); an input word of FFFFh keeps that value for the call. The transfer area is a
+// 43-byte area of the segment until AH=1Ah names another. A DS:DX outside the data segment
+// (or a transfer area that would run past its end) fails with carry and AX = 9, the DOS code
+// for an invalid memory address.
+class LinuxDos : public DosServices {
+ public:
+  // Paths without a drive letter are host paths, relative ones from `current_directory`.
+  explicit LinuxDos(DriveMap drives, std::string current_directory = ".");
+  ~LinuxDos() override;
+  LinuxDos(const LinuxDos&) = delete;
+  LinuxDos& operator=(const LinuxDos&) = delete;
+
+  DataSegment& Memory() override;
+  void CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) override;
+  DosResult<FileHandle> Open(std::string_view name, OpenMode mode) override;
+  DosResult<FileHandle> Create(std::string_view name) override;
+  DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) override;
+  DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) override;
+  DosResult<int64_t> Length(FileHandle file) override;
+  DosStatus Close(FileHandle file) override;
+
+  // How many host directory listings were read so far (each is kept for the rest of the run).
+  uint64_t DirectoryListingsRead() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dos

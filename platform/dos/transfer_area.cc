@@ -1,0 +1,39 @@
+#include "dos/transfer_area.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace dos {
+
+namespace {
+
+constexpr size_t kStatePatternOffset = 1;
+constexpr size_t kStateMaskOffset = kStatePatternOffset + kNameFormLength;
+constexpr unsigned kByteBits = 8;
+constexpr unsigned kByteMask = 0xFF;
+
+void PutLittleEndian(std::span<uint8_t> at, uint32_t value, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) {
+    at[i] = static_cast<uint8_t>((value >> (kByteBits * i)) & kByteMask);
+  }
+}
+
+}  // namespace
+
+void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
+                       std::span<uint8_t, kTransferAreaSize> area) {
+  std::fill_n(area.begin() + kSearchStateOffset, kSearchStateSize, uint8_t{0});
+  area[kSearchStateOffset] = state.drive;
+  std::copy(state.pattern.begin(), state.pattern.end(),
+            area.begin() + kSearchStateOffset + kStatePatternOffset);
+  area[kSearchStateOffset + kStateMaskOffset] = state.mask;
+  area[kAttributeOffset] = entry.attribute;
+  PutLittleEndian(area.subspan(kTimeOffset), entry.stamp.time, 2);
+  PutLittleEndian(area.subspan(kDateOffset), entry.stamp.date, 2);
+  PutLittleEndian(area.subspan(kSizeOffset), entry.size, 4);
+  assert(entry.name.size() < kNameFieldSize);
+  std::copy(entry.name.begin(), entry.name.end(), area.begin() + kNameOffset);
+  area[kNameOffset + entry.name.size()] = 0;
+}
+
+}  // namespace dos
