@@ -1,11 +1,13 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "dos/command_tail.h"
 #include "dos/linux_dos.h"
+#include "planner/exit_status.h"
 #include "planner/run_driver.h"
 
 namespace {
@@ -15,8 +17,10 @@ constexpr const char* kUsage =
     "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
     "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, 255 kormakx.bat not created.\n";
+    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
+    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, 2 drives not set up,\n"
+    "255 kormakx.bat not created.\n";
 
 bool IsOnlyArgument(int argc, char** argv, const char* option) {
   return argc == 2 && std::strcmp(argv[1], option) == 0;
@@ -33,7 +37,12 @@ int main(int argc, char** argv) {
     std::puts("kormak " KORMAK_VERSION);
     return 0;
   }
-  dos::LinuxDos dos(dos::DriveMapFromEnvironment());
+  dos::DriveSetup drives = dos::DrivesFromEnvironment();
+  if (!drives.ok()) {
+    std::fprintf(stderr, "kormak: %s\n", drives.refusal.c_str());
+    return planner::kDriveSetupStatus;
+  }
+  dos::LinuxDos dos(std::move(drives.drives));
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   console::TerminalKeyboard keyboard;
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
