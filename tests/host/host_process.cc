@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/expected_batch.h"
 #include "tests/support/temp_dir.h"
 
 namespace host_tests {
@@ -93,7 +94,7 @@ std::string HostileDueAreas(int count) {
 
 std::string IndexLines(int count) {
   std::string lines;
-  for (int area = 1; area <= count; ++area) lines += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+  for (int area = 1; area <= count; ++area) lines += testing_support::AreaCommands(area);
   return lines;
 }
 
