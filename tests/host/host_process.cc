@@ -85,9 +85,12 @@ HostResult RunKormak(const std::filesystem::path& directory,
 std::string HostileDueAreas(int count) {
   std::string description;
   for (int area = 1; area <= count; ++area) {
-    const std::string files = "a" + std::to_string(area);
-    description += "Area%0D%0ADEL C:\\*.* /Y%0D%0A | " + files + ".lst | 1995-06-09 14:05:42 | " +
-                   files + ".idx | 1995-06-08 10:00:00\n";
+    const std::string number = std::to_string(area);
+    description += "Area%0D%0ADEL C:\\*.* /Y%0D%0A | a";
+    description += number;
+    description += ".lst | 1995-06-09 14:05:42 | a";
+    description += number;
+    description += ".idx | 1995-06-08 10:00:00\n";
   }
   return description;
 }
