@@ -7,21 +7,23 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "console/console.h"
+#include "console/screen_model.h"
 
 namespace console {
 
-class TerminalView : public ConsoleOutput {
+class TerminalView {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
   // `clock` is read once per operation that changed the model; tests pass their own.
   explicit TerminalView(int fd, Clock clock = std::chrono::steady_clock::now);
-  void Update(const ScreenModel& screen, std::string_view stream_bytes) override;
-  void Flush(const ScreenModel& screen) override;
+  // Called after every console operation: paints the model unless it was painted less than
+  // the refresh interval ago.
+  void Refresh(const ScreenModel& screen);
+  // Paints what is held back now; the terminal's cursor goes to the model's cursor.
+  void Flush(const ScreenModel& screen);
 
  private:
   void Paint(const ScreenModel& screen);

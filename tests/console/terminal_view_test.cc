@@ -93,8 +93,8 @@ class TerminalViewTest : public testing::Test {
  protected:
   TerminalViewTest() {
     auto clock = [this] { return now_; };
-    console_ = std::make_unique<Console>(
-        std::make_unique<console::TerminalView>(terminal_.fd(), clock), false);
+    console_ =
+        std::make_unique<Console>(std::make_unique<console::TerminalView>(terminal_.fd(), clock));
   }
 
   // The bytes the view has sent since the last call.

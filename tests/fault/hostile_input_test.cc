@@ -49,7 +49,7 @@ TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting 
     clock = [&now] { return now += console::TerminalView::kRefreshInterval; };
   }
   console::Console console(
-      std::make_unique<console::TerminalView>(terminal_file.fd(), std::move(clock)), false);
+      std::make_unique<console::TerminalView>(terminal_file.fd(), std::move(clock)));
   run_tests::UnpressedKeyboard keyboard(true);
   TerminalRun run;
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
