@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tests/run/kormak_process.h"
+#include "tests/support/expected_batch.h"
 
 namespace fault_tests {
 namespace {
@@ -183,7 +184,7 @@ std::string BatchWithout(std::string_view batch, const std::vector<int>& lost) {
     kept += line;
     kept += kLineEnd;
   }
-  return kept.empty() ? std::string(kUpToDateLine) : kept;
+  return kept.empty() ? testing_support::UpToDateBatch() : kept;
 }
 
 }  // namespace fault_tests

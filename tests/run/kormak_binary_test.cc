@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/run/kormak_process.h"
+#include "tests/support/expected_batch.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
 namespace {
 
 using run_tests::ProcessResult;
+using testing_support::AreaCommands;
+using testing_support::UpToDateBatch;
 
 const std::string kNewLine = "\r\n";
 const std::string kBlankRow(79, ' ');
@@ -22,7 +27,6 @@ const std::string kHeader =
     "File Areas Needing Re-Indexing" +
     std::string(12, ' ') + "List File Stamp" + std::string(5, ' ') + "Index File Stamp\r\n" +
     std::string(39, '-') + "  " + std::string(17, '-') + "    " + std::string(17, '-') + "\r\n";
-const std::string kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
 
 // An area row as printed: the name from column 1, the list stamp from 42, the index stamp
 // from 63.
@@ -41,16 +45,11 @@ std::string CountLine(int count) {
   return kNewLine + "Number of Index Areas to Revise: " + std::to_string(count) + " " + kNewLine;
 }
 
-void UseTimeZone(const std::string& zone) {
-  setenv("TZ", zone.c_str(), 1);
-  tzset();
-}
-
 // A board in a temporary directory, run with the built binary; every run must leave
 // FAREA.DAT and the area files as they were, bytes and times.
 class KormakBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseTimeZone(zone_); }
+  void SetUp() override { time_zone_.emplace(zone_); }
 
   void LayOut(std::string_view description, const tools::BoardOptions& options = {}) {
     tools::LayOutBoard(tools::ParseBoardDescription(description), board_.path(), options);
@@ -70,6 +69,7 @@ class KormakBinaryTest : public ::testing::Test {
   std::string Batch() const { return board_.Read("kormakx.bat"); }
 
   std::string zone_ = "UTC";
+  std::optional<testing_support::ScopedTimeZone> time_zone_;
   testing_support::TempDir board_;
 };
 
@@ -91,9 +91,9 @@ TEST_F(KormakBinaryTest, TypicalRunWithAndWithoutTheConvertSwitch) {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{"areas"}, "DUNVREL /F:2\r\n"},
-      {{"areas", "/A"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
-      {{"AREAS", "/a"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+      {{"areas"}, AreaCommands(2)},
+      {{"areas", "/A"}, AreaCommands(2, true)},
+      {{"AREAS", "/a"}, AreaCommands(2, true)},
   };
   for (const auto& c : cases) {
     // An earlier, longer script is always replaced.
@@ -115,7 +115,7 @@ Graphics  | C:\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\FILES\GFX.IDX   | 1996
   const ProcessResult result = Run({"c:\\areas", "/a"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kTypicalStream);
-  EXPECT_EQ(Batch(), "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n");
+  EXPECT_EQ(Batch(), AreaCommands(2, true));
 
   // Only the first switch is taken out; the second stays in the name that is tried.
   const ProcessResult twice = Run({"/A/A"});
@@ -139,7 +139,7 @@ TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsExamined) {
     const ProcessResult result = Run({});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, no_area);
-    EXPECT_EQ(Batch(), kUpToDateLine);
+    EXPECT_EQ(Batch(), UpToDateBatch());
   }
 }
 
@@ -154,7 +154,7 @@ Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
                                kNewLine + kBlankRow + kNewLine +
                                Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") +
                                kNewLine + kBlankRow + BlankRows(1) + BlankRows(16));
-  EXPECT_EQ(Batch(), kUpToDateLine);
+  EXPECT_EQ(Batch(), UpToDateBatch());
 }
 
 TEST_F(KormakBinaryTest, IgnoresAPieceAfterTheLastWholeRecord) {
@@ -163,7 +163,7 @@ TEST_F(KormakBinaryTest, IgnoresAPieceAfterTheLastWholeRecord) {
   const ProcessResult result = Run({});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kTypicalStream);
-  EXPECT_EQ(Batch(), "DUNVREL /F:2\r\n");
+  EXPECT_EQ(Batch(), AreaCommands(2));
 }
 
 TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
@@ -185,8 +185,8 @@ TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{"areas"}, "DUNVREL /F:3\r\nDUNVREL /F:12\r\n"},
-      {{"areas", "/A"}, "ZELPORAK /F:3\r\nDUNVREL /F:3\r\nZELPORAK /F:12\r\nDUNVREL /F:12\r\n"},
+      {{"areas"}, AreaCommands(3) + AreaCommands(12)},
+      {{"areas", "/A"}, AreaCommands(3, true) + AreaCommands(12, true)},
   };
   for (const auto& c : cases) {
     const ProcessResult result = Run(c.arguments);

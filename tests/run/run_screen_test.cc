@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "tests/run/board_run.h"
+#include "tests/support/expected_batch.h"
 
 namespace {
 
 using run_tests::AreaLine;
 using run_tests::BoardRun;
 using run_tests::ShownAreaRow;
+using testing_support::AreaCommands;
 using testing_support::DosCallKind;
+using testing_support::UpToDateBatch;
 
 const std::string kSubtitle = "Re-index planner for file areas";
 const std::string kHeading = "File Areas Needing Re-Indexing" + std::string(12, ' ') +
@@ -32,8 +35,7 @@ std::string DueAreas(int count) {
 
 std::string IndexLines(int first, int last) {
   std::string lines;
-  for (int area = first; area <= last; ++area)
-    lines += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+  for (int area = first; area <= last; ++area) lines += AreaCommands(area);
   return lines;
 }
 
@@ -75,7 +77,7 @@ TEST(RunScreenTest, KeepsTheRowsOfTheSecondAndFourthOfFiveAreas) {
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow("Area02", true),
                      ShownAreaRow("Area04", true), "", "", "Number of Index Areas to Revise: 2"}),
                11, 1);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:2\r\nDUNVREL /F:4\r\n");
+  EXPECT_EQ(run.Batch(), AreaCommands(2) + AreaCommands(4));
 }
 
 TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
@@ -84,7 +86,7 @@ TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
              {.farea_path = "areas/FAREA.DAT"});
   EXPECT_EQ(run.Run(" areas /A"), 0);
   ExpectScreen(run, Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule}), 9, 1);
-  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+  EXPECT_EQ(run.Batch(), UpToDateBatch());
 }
 
 TEST(RunScreenTest, ScrollsOnceTheCountLineOrTheRowsPassTheWindow) {
@@ -151,7 +153,7 @@ TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
   std::filesystem::resize_file(run.Dir().Write("FAREA.DAT", ""), uintmax_t{kZeroRecords} * 1280);
   std::ofstream(farea, std::ios::binary | std::ios::app) << run.Dir().Read("last.dat");
   EXPECT_EQ(run.Run(""), 0);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:32768\r\n");
+  EXPECT_EQ(run.Batch(), AreaCommands(32768));
   EXPECT_EQ(run.ShownRows()[6 - 1], ShownAreaRow("Last", true));
   EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
 }
@@ -169,7 +171,7 @@ TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true),
                      "", "", "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
                11, 1);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:64\r\n");
+  EXPECT_EQ(run.Batch(), AreaCommands(64));
 }
 
 TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
@@ -181,7 +183,7 @@ TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
       run,
       Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
       10, 1);
-  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+  EXPECT_EQ(run.Batch(), UpToDateBatch());
 }
 
 TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
