@@ -25,9 +25,12 @@ constexpr std::string_view kUsage =
     "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
     "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, or the report or a lookup\n"
-    "failed on the host, 255 kormakx.bat not created.\n";
-constexpr std::string_view kVersion = "kormak " KORMAK_VERSION "\n";
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
+    "255 kormakx.bat not created.\n";
+constexpr std::string_view kVersion =
+    "kormak " KORMAK_VERSION
+    "\nCopyright (C) 2026 Korvex.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n";
 
 bool IsOnlyArgument(int argc, char** argv, const char* option) {
   return argc == 2 && std::strcmp(argv[1], option) == 0;
