@@ -18,6 +18,11 @@ constexpr const char* kUsage =
     "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
     "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, 255 kormakx.bat not created.\n";
 
+constexpr const char* kVersion =
+    "kormak " KORMAK_VERSION
+    "\nCopyright (C) 2026 Korvex.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n";
+
 bool IsOnlyArgument(int argc, char** argv, const char* option) {
   return argc == 2 && std::strcmp(argv[1], option) == 0;
 }
@@ -30,7 +35,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (IsOnlyArgument(argc, argv, "--version")) {
-    std::puts("kormak " KORMAK_VERSION);
+    std::fputs(kVersion, stdout);
     return 0;
   }
   dos::LinuxDos dos(dos::DriveMapFromEnvironment());

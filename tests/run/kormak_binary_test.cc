@@ -286,7 +286,9 @@ TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
   const ProcessResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "kormak 1.1.0\n");
+  EXPECT_EQ(version.output,
+            "kormak 1.1.0\nCopyright (C) 2026 Korvex.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n");
   const ProcessResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: kormak", 0), 0u);
