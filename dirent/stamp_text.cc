@@ -5,22 +5,13 @@
 #include <charconv>
 #include <string_view>
 
+#include "dos/date_time_words.h"
+
 namespace dirent {
 namespace {
 
 constexpr size_t kZeroFill = 5;
 
-constexpr uint16_t kDayMask = 0x001F;
-constexpr uint16_t kMonthMask = 0x01E0;
-constexpr int kMonthShift = 5;
-constexpr int kYearShift = 9;
-constexpr int kFirstYear = 1980;
-
-constexpr uint16_t kSecondsMask = 0x001F;
-constexpr uint16_t kMinuteMask = 0x07E0;
-constexpr int kMinuteShift = 5;
-constexpr int kHourShift = 11;
-constexpr int kSecondsPerUnit = 2;
 constexpr int kNoon = 12;
 
 // MM-DD- of the date text, then the last two digits of its year.
@@ -45,21 +36,16 @@ char* WriteText(char* out, std::string_view text) {
 
 // MM-DD-YYYY into `out`.
 char* WriteDate(char* out, uint16_t date) {
-  const int day = date & kDayMask;
-  const int month = (date & kMonthMask) >> kMonthShift;
-  const int year = (date >> kYearShift) + kFirstYear;
-  out = WriteDigits(out, month, 2);
+  out = WriteDigits(out, dos::MonthOf(date), 2);
   *out++ = '-';
-  out = WriteDigits(out, day, 2);
+  out = WriteDigits(out, dos::DayOf(date), 2);
   *out++ = '-';
-  return WriteDigits(out, year, 4);
+  return WriteDigits(out, dos::YearOf(date), 4);
 }
 
 // hh:mm:ss am (or pm) into `out`.
 char* WriteTime(char* out, uint16_t time) {
-  const int seconds = (time & kSecondsMask) * kSecondsPerUnit;
-  const int minutes = (time & kMinuteMask) >> kMinuteShift;
-  int hour = time >> kHourShift;
+  int hour = dos::HourOf(time);
   std::string_view suffix = " am";
   if (hour == kNoon) suffix = " pm";
   if (hour == 0) hour = kNoon;
@@ -69,9 +55,9 @@ char* WriteTime(char* out, uint16_t time) {
   }
   out = WriteDigits(out, hour, 2);
   *out++ = ':';
-  out = WriteDigits(out, minutes, 2);
+  out = WriteDigits(out, dos::MinuteOf(time), 2);
   *out++ = ':';
-  out = WriteDigits(out, seconds, 2);
+  out = WriteDigits(out, dos::SecondOf(time), 2);
   return WriteText(out, suffix);
 }
 

@@ -16,8 +16,8 @@
 #include "console/console_integer.h"
 #include "console/terminal_view.h"
 #include "fuzz/fuzz_require.h"
-#include "tests/fault/terminal_replay.h"
 #include "tests/support/output_file.h"
+#include "tests/support/terminal_replay.h"
 
 namespace {
 
@@ -63,6 +63,7 @@ class StreamRecorder : public console::StreamSink {
   explicit StreamRecorder(std::string& last) : last_(last) {}
   void Write(std::string_view bytes) override { last_.append(bytes); }
   void Flush() override {}
+  int Error() const override { return 0; }
 
  private:
   std::string& last_;
@@ -187,9 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
             "the two forms' screens differ");
   }
-  const fault_tests::TerminalReplay replay = fault_tests::ReplayTerminal(terminal_file.Contents());
-  Require(replay.fault.empty(), replay.fault.c_str());
-  const std::string difference = fault_tests::DifferenceFromScreen(replay, terminal.Screen());
+  const testing_support::TerminalReplay replay =
+      testing_support::ReplayTerminal(terminal_file.Contents());
+  Require(replay.fault().empty(), replay.fault().c_str());
+  const std::string difference = testing_support::DifferenceFromScreen(replay, terminal.Screen());
   Require(difference.empty(), difference.c_str());
   return 0;
 }

@@ -27,7 +27,7 @@ class EntryLookupTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   dos::LinuxDos linux_dos_{dos::DriveMap{}, dir_.path().string()};
-  run_tests::RegisterRecorder dos_{linux_dos_};
+  testing_support::RegisterRecorder dos_{linux_dos_};
   dirent::EntryLookup lookup_{dos_};
 };
 
@@ -45,7 +45,7 @@ TEST_F(EntryLookupTest, SetsTheTransferAreaThenSearchesWithOnlyTheWordsEachServi
   EXPECT_EQ(dos_.calls[0].interrupt, dos::kDosInterrupt);
   EXPECT_EQ(dos_.calls[0].in, set_area);
 
-  const run_tests::RecordedCall& search = dos_.calls[1];
+  const testing_support::RecordedCall& search = dos_.calls[1];
   dos::RegisterSet find_first = set_area;
   find_first.ax = 0x4E00;
   find_first.cx = 63;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dos/linux_dos.h"
-#include "tests/dos/run_tool.h"
-#include "tests/dos/scoped_variable.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/required_tool.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -240,7 +240,7 @@ void Compare(const Answer& ours, const Answer& dosbox, const KnownDifference* kn
 
 class DosboxCrossCheck : public ::testing::Test {
  protected:
-  const testing_support::ScopedVariable zone_{"TZ", kZone};
+  const testing_support::ScopedTimeZone zone_{kZone};
 
   // The shared tree, with fixed times (local time in kZone).
   void LayOutTree(const TempDir& tree) {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "tests/dos/run_tool.h"
+#include "tests/support/run_tool.h"
 
 namespace testing_support {
 namespace {

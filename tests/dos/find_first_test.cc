@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "dos/linux_dos.h"
-#include "tests/dos/scoped_variable.h"
 #include "tests/dos/search_call.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,6 +18,7 @@ namespace {
 using dos::DriveMap;
 using dos::LinuxDos;
 using testing_support::LocalTime;
+using testing_support::ScopedTimeZone;
 using testing_support::SearchAnswer;
 using testing_support::SearchCall;
 using testing_support::SetModificationTime;
@@ -26,12 +27,6 @@ using testing_support::TempDir;
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoMoreFiles = 18;
-
-// Sets TZ for one scope.
-class TimeZone : public testing_support::ScopedVariable {
- public:
-  explicit TimeZone(const char* zone) : ScopedVariable("TZ", zone) {}
-};
 
 class FindFirstTest : public ::testing::Test {
  protected:
@@ -188,7 +183,7 @@ TEST_F(FindFirstTest, DateAndTimeWordsInLocalTime) {
   const auto file = root_.Write("stamp.dat", "x");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.year));
-    TimeZone zone(c.zone);
+    ScopedTimeZone zone(c.zone);
     SetModificationTime(file, LocalTime(c.year, c.month, c.day, c.hour, c.minute, c.second));
     const SearchAnswer answer = Find("C:\\STAMP.DAT");
     ASSERT_FALSE(answer.carry);
@@ -201,9 +196,9 @@ TEST_F(FindFirstTest, TheSameInstantGivesTheWordsOfEachZone) {
   const auto file = root_.Write("stamp.dat", "x");
   constexpr std::time_t kNoonUtc = 803736000;  // 1995-06-21 12:00:00 UTC
   SetModificationTime(file, kNoonUtc);
-  TimeZone utc("UTC0");
+  ScopedTimeZone utc("UTC0");
   EXPECT_EQ(Find("C:\\STAMP.DAT").Time(), 12 << 11);
-  TimeZone india("IST-5:30");
+  ScopedTimeZone india("IST-5:30");
   EXPECT_EQ(Find("C:\\STAMP.DAT").Time(), (17 << 11) | (30 << 5));
 }
 
@@ -300,7 +295,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
 
 TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
   root_.Write("sub/nul.txt", "a host file that the device hides");
-  TimeZone utc("UTC0");
+  ScopedTimeZone utc("UTC0");
   for (const auto& [specification, device] : {std::pair{"NUL", "NUL"},
                                               {"C:\\SUB\\NUL.TXT", "NUL"},
                                               {"c:\\con", "CON"},

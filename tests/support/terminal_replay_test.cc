@@ -1,6 +1,6 @@
 // The replay the hostile-input tests judge the terminal by: it must refuse every byte a
 // terminal would act on, or it would let the faults it is there to catch pass.
-#include "tests/fault/terminal_replay.h"
+#include "tests/support/terminal_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(TerminalReplayTest, TakesCursorMovesAndGlyphsOnlyInsideTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(fault_tests::ReplayTerminal(c.bytes).fault.empty(), c.safe);
+    EXPECT_EQ(testing_support::ReplayTerminal(c.bytes).fault().empty(), c.safe);
   }
 }
 
@@ -49,17 +49,17 @@ TEST(TerminalReplayTest, ComparesEveryTouchedCellAndTheCursorWithTheModel) {
       painted += row == 1 && column == 1 ? "A" : row == 1 && column == 2 ? "\xe2\x98\xba" : " ";
     }
   }
-  EXPECT_EQ(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;3H"), screen),
-      "");
-  EXPECT_NE(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;4H"), screen),
-      "");
+  EXPECT_EQ(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;3H"), screen),
+            "");
+  EXPECT_NE(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;4H"), screen),
+            "");
   screen.PlaceCursor(1, 2);
   screen.Print("B");
-  EXPECT_NE(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;3H"), screen),
-      "");
+  EXPECT_NE(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;3H"), screen),
+            "");
 }
 
 }  // namespace
