@@ -75,6 +75,16 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// `text` in double quotes, for a refusal's message.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 template <size_t N>
 bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
   return std::find(std::begin(list), std::end(list), word) != std::end(list);
@@ -193,15 +203,15 @@ HostDirectory HostDirectoryOf(std::string_view word) {
     } else {
       const passwd* account = getpwnam(user.c_str());
       if (account == nullptr)
-        return {{}, "there is no user \"" + user + "\" for \"~" + user + "\""};
+        return {{}, "there is no user " + Quoted(user) + " for " + Quoted(path.substr(0, end))};
       home = account->pw_dir;
     }
     path.replace(0, end, home);
   }
   if (path.empty() || path.front() != kHostSeparator) {
     return {{},
-            "\"" + path +
-                "\" is a relative path, which DOSBox takes from the directory it was started "
+            Quoted(path) +
+                " is a relative path, which DOSBox takes from the directory it was started "
                 "in; give the whole path"};
   }
   struct stat info {};
@@ -209,12 +219,12 @@ HostDirectory HostDirectoryOf(std::string_view word) {
     const std::string other = ExistingInAnotherCase(path);
     if (!other.empty()) {
       return {{},
-              "there is no directory \"" + path + "\", only \"" + other +
-                  "\" (case counts on the host, and DOSBox mounts nothing)"};
+              "there is no directory " + Quoted(path) + ", only " + Quoted(other) +
+                  " (case counts on the host, and DOSBox mounts nothing)"};
     }
-    return {{}, "there is no directory \"" + path + "\""};
+    return {{}, "there is no directory " + Quoted(path)};
   }
-  if (!S_ISDIR(info.st_mode)) return {{}, "\"" + path + "\" is not a directory"};
+  if (!S_ISDIR(info.st_mode)) return {{}, Quoted(path) + " is not a directory"};
   while (path.size() > 1 && path.back() == kHostSeparator) path.pop_back();
   return {path, {}};
 }
@@ -252,7 +262,7 @@ std::string AutoexecReader::Take(std::string_view line) {
     return {};
   }
   if (IsOneOf(program, kRefusedCommands)) {
-    return "\"" + std::string(word) + "\" is not followed here; only mount and mount -u are read";
+    return Quoted(word) + " is not followed here; only mount and mount -u are read";
   }
   if (program != kMountCommand) return {};
   if (Lower(word) != kMountCommand) return "write the command as \"mount\"";
@@ -268,7 +278,7 @@ std::string AutoexecReader::Take(std::string_view line) {
 
 std::string AutoexecReader::Unmount(const std::vector<std::string>& words) {
   if (Lower(words[0]) != kUnmountOption) {
-    return "the option \"" + words[0] + "\" before the drive letter is not read";
+    return "the option " + Quoted(words[0]) + " before the drive letter is not read";
   }
   const char letter = words.size() == 2 ? DriveLetterOf(words[1]) : 0;
   if (letter == 0) return "mount -u takes one drive letter";
@@ -283,24 +293,24 @@ std::string AutoexecReader::Unmount(const std::vector<std::string>& words) {
 
 std::string AutoexecReader::Mount(const std::vector<std::string>& words) {
   const char letter = DriveLetterOf(words[0]);
-  if (letter == 0) return "\"" + words[0] + "\" is not a drive letter";
+  if (letter == 0) return Quoted(words[0]) + " is not a drive letter";
   if (words.size() < 2) return "mount " + words[0] + " names no directory";
   if (!words[1].empty() && words[1].front() == kOptionStart) {
-    return "the option \"" + words[1] + "\" before the directory is not read";
+    return "the option " + Quoted(words[1]) + " before the directory is not read";
   }
   bool cd = false;
   for (size_t i = 2; i < words.size(); ++i) {
     const std::string option = Lower(words[i]);
     if (IsOneOf(option, kCdOptions)) continue;
     if (!IsOneOf(option, kValueOptions))
-      return "\"" + words[i] + "\" is not read after the directory";
-    if (i + 1 == words.size()) return "the option \"" + words[i] + "\" has no value";
+      return Quoted(words[i]) + " is not read after the directory";
+    if (i + 1 == words.size()) return "the option " + Quoted(words[i]) + " has no value";
     const std::string& value = words[++i];
     if (option == kTypeOption && !IsOneOf(value, kDirectoryTypes)) {
       if (IsOneOf(Lower(value), kDirectoryTypes)) {
-        return "DOSBox 0.74 takes the type \"" + value + "\" only in lower case";
+        return "DOSBox 0.74 takes the type " + Quoted(value) + " only in lower case";
       }
-      return "the type \"" + value + "\" is not a host directory (dir, floppy or cdrom)";
+      return "the type " + Quoted(value) + " is not a host directory (dir, floppy or cdrom)";
     }
     if (option == kTypeOption) cd = value == kCdType;
   }
