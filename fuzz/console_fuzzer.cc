@@ -63,6 +63,7 @@ class StreamRecorder : public console::StreamSink {
   explicit StreamRecorder(std::string& last) : last_(last) {}
   void Write(std::string_view bytes) override { last_.append(bytes); }
   void Flush() override {}
+  int Error() const override { return 0; }
 
  private:
   std::string& last_;

@@ -56,6 +56,12 @@ void Console::Flush() {
   if (view_ != nullptr) view_->Flush(screen_);
 }
 
+int Console::OutputError() const {
+  if (stream_ != nullptr) return stream_->Error();
+  if (view_ != nullptr) return view_->Error();
+  return 0;
+}
+
 void Console::Refresh() {
   if (view_ != nullptr) view_->Refresh(screen_);
 }

@@ -35,6 +35,9 @@ class Console {
   // Writes out every buffered byte; the terminal's cursor stands where the model's does.
   void Flush();
 
+  // 0, or the errno of the first write to the output that failed (its bytes were dropped).
+  int OutputError() const;
+
   const ScreenModel& Screen() const { return screen_; }
 
  private:

@@ -15,6 +15,8 @@ class StreamSink {
   virtual void Write(std::string_view bytes) = 0;
   // Writes out every byte held back.
   virtual void Flush() = 0;
+  // 0, or the errno of the first write that failed.
+  virtual int Error() const = 0;
 };
 
 class PlainStream {
@@ -28,6 +30,7 @@ class PlainStream {
   // Blanks up to the column; from beyond it, a new line first.
   void TabTo(int column);
   void Flush();
+  int Error() const { return sink_->Error(); }
 
  private:
   std::unique_ptr<StreamSink> sink_;

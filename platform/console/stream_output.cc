@@ -26,8 +26,8 @@ void StreamOutput::Flush() {
 }
 
 void StreamOutput::WriteThrough(std::string_view bytes) {
-  if (gone_ || bytes.empty()) return;
-  gone_ = !WriteAllBytes(fd_, bytes);
+  if (error_ != 0 || bytes.empty()) return;
+  error_ = WriteAllBytes(fd_, bytes);
 }
 
 }  // namespace console

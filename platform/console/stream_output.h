@@ -17,14 +17,16 @@ class StreamOutput : public StreamSink {
   explicit StreamOutput(int fd);
   void Write(std::string_view bytes) override;
   void Flush() override;
+  int Error() const override { return error_; }
 
  private:
   void WriteThrough(std::string_view bytes);
 
   int fd_;
   std::string buffer_;
-  // Set once the descriptor refuses bytes; later bytes are dropped without a system call.
-  bool gone_ = false;
+  // The errno of the write the descriptor refused; later bytes are dropped without a system
+  // call.
+  int error_ = 0;
 };
 
 }  // namespace console

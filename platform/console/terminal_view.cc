@@ -49,7 +49,8 @@ void TerminalView::Paint(const ScreenModel& screen) {
   MoveTo(screen.CursorRow(), screen.CursorColumn());
   painted_version_ = screen.Version();
   if (pending_.empty()) return;
-  WriteAllBytes(fd_, pending_);
+  const int error = WriteAllBytes(fd_, pending_);
+  if (error_ == 0) error_ = error;
   pending_.clear();
 }
 

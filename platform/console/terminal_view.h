@@ -24,6 +24,8 @@ class TerminalView {
   void Refresh(const ScreenModel& screen);
   // Paints what is held back now; the terminal's cursor goes to the model's cursor.
   void Flush(const ScreenModel& screen);
+  // 0, or the errno of the first write the terminal refused.
+  int Error() const { return error_; }
 
  private:
   void Paint(const ScreenModel& screen);
@@ -41,6 +43,7 @@ class TerminalView {
   int terminal_row_ = 0;
   int terminal_column_ = 0;
   std::string pending_;
+  int error_ = 0;
 };
 
 }  // namespace console

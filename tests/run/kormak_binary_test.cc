@@ -124,46 +124,47 @@ Graphics  | C:\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\FILES\GFX.IDX   | 1996
   EXPECT_EQ(Batch(), "");
 }
 
-TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsExamined) {
+// What FAREA.DAT holds decides the screen and the script: no whole record, no area due, or a
+// piece after the last whole record, which is never taken for a record.
+TEST_F(KormakBinaryTest, OnlyWholeRecordsAreExaminedAndNothingDueWritesTheEchoLine) {
   const std::string no_area = kHeader + kBlankRow + BlankRows(16);
   const struct {
     std::string name;
-    std::string farea;
+    std::string description;  // the board laid out, when there is one
+    std::string farea;        // else the bytes of FAREA.DAT
+    size_t trailing_bytes;
+    uintmax_t size;  // of FAREA.DAT
+    std::string output;
+    std::string batch;
   } cases[] = {
-      {"empty", ""},
-      {"shorter than a record", std::string(1279, '#')},
+      {"empty", "", "", 0, 0, no_area, UpToDateBatch()},
+      {"shorter than a record", "", std::string(1279, '#'), 0, 1279, no_area, UpToDateBatch()},
+      {"no area due",
+       R"(
+Games     | games.lst | 1995-06-08 10:00:00 | games.idx | 1995-06-09 14:05:42
+Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
+)",
+       "", 0, 2 * 1280,
+       kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") + kNewLine + kBlankRow +
+           kNewLine + Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") + kNewLine +
+           kBlankRow + BlankRows(1) + BlankRows(16),
+       UpToDateBatch()},
+      {"a piece after the last whole record", std::string(kTypicalBoard), "", 100, 3 * 1280 + 100,
+       kTypicalStream, AreaCommands(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    board_.Write("FAREA.DAT", c.farea);
+    if (c.description.empty()) {
+      board_.Write("FAREA.DAT", c.farea);
+    } else {
+      LayOut(c.description, {.trailing_bytes = c.trailing_bytes});
+    }
+    ASSERT_EQ(std::filesystem::file_size(board_.path() / "FAREA.DAT"), c.size);
     const ProcessResult result = Run({});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, no_area);
-    EXPECT_EQ(Batch(), UpToDateBatch());
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(Batch(), c.batch);
   }
-}
-
-TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsDue) {
-  LayOut(R"(
-Games     | games.lst | 1995-06-08 10:00:00 | games.idx | 1995-06-09 14:05:42
-Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
-)");
-  const ProcessResult result = Run({});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") +
-                               kNewLine + kBlankRow + kNewLine +
-                               Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") +
-                               kNewLine + kBlankRow + BlankRows(1) + BlankRows(16));
-  EXPECT_EQ(Batch(), UpToDateBatch());
-}
-
-TEST_F(KormakBinaryTest, IgnoresAPieceAfterTheLastWholeRecord) {
-  LayOut(kTypicalBoard, {.trailing_bytes = 100});
-  ASSERT_EQ(std::filesystem::file_size(board_.path() / "FAREA.DAT"), 3 * 1280 + 100u);
-  const ProcessResult result = Run({});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, kTypicalStream);
-  EXPECT_EQ(Batch(), AreaCommands(2));
 }
 
 TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
@@ -285,7 +286,9 @@ TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
   const ProcessResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "kormak 1.1.0\n");
+  EXPECT_EQ(version.output,
+            "kormak 1.1.0\nCopyright (C) 2026 Korvex.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n");
   const ProcessResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: kormak", 0), 0u);
