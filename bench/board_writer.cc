@@ -28,7 +28,7 @@ int CreateFile(const std::filesystem::path& file) {
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
-  if (!console::WriteAllBytes(fd, bytes)) {
+  if (console::WriteAllBytes(fd, bytes) != 0) {
     close(fd);
     Fail("cannot write", file);
   }

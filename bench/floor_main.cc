@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   close(areas);
   if (batch.empty()) bench::AppendUpToDateLine(batch);
   const int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0 || !console::WriteAllBytes(out, batch) || close(out) != 0) {
+  if (out < 0 || console::WriteAllBytes(out, batch) != 0 || close(out) != 0) {
     std::fprintf(stderr, "bench_floor: cannot write %s: %s\n", argv[2], std::strerror(errno));
     return 1;
   }
