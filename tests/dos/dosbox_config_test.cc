@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/drive_map.h"
-#include "tests/dos/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"

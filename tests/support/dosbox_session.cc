@@ -1,4 +1,4 @@
-#include "tests/dos/dosbox_session.h"
+#include "tests/support/dosbox_session.h"
 
 #include <fstream>
 
