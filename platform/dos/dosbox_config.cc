@@ -159,8 +159,9 @@ std::string SplitWords(std::string_view text, std::vector<std::string>& words) {
 std::string EntryIgnoringCase(const std::string& directory, std::string_view name) {
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
   if (!listing) return {};
+  const std::string wanted = Capitalised(name);
   while (const dirent* entry = readdir(listing.get())) {
-    if (EqualIgnoringCase(entry->d_name, name)) return entry->d_name;
+    if (Capitalised(entry->d_name) == wanted) return entry->d_name;
   }
   return {};
 }
