@@ -6,19 +6,10 @@
 
 #include <stdexcept>
 
+#include "tests/support/argument_pointers.h"
 #include "tests/support/temp_dir.h"
 
 namespace run_tests {
-namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-}  // namespace
 
 ProcessResult RunKormak(const std::filesystem::path& directory,
                         const std::vector<std::string>& arguments,
@@ -29,8 +20,8 @@ ProcessResult RunKormak(const std::filesystem::path& directory,
   std::vector<std::string> argv = {KORMAK_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
-  std::vector<char*> argv_pointers = Pointers(argv);
-  std::vector<char*> envp_pointers = Pointers(envp);
+  std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);
+  std::vector<char*> envp_pointers = testing_support::ArgumentPointers(envp);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
