@@ -1,6 +1,4 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
-#include <signal.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -13,6 +11,7 @@
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
+#include "planner/signal_exit.h"
 #include "planner/standard_descriptors.h"
 
 namespace {
@@ -47,7 +46,8 @@ int EndWithOutput(int status, planner::StandardDescriptors descriptors, int outp
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   dos::LinuxDos dos(dos::DriveMapFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
-  console::TerminalKeyboard keyboard;
+  // A signal during the key wait (a resize, a continue) gets the screen repainted there.
+  console::TerminalKeyboard keyboard([&console] { console->Flush(); });
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
   const int status = driver.Run();
   console->Flush();
@@ -58,8 +58,7 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
 
 int main(int argc, char** argv) {
   const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
-  // A reader that goes away must not end the process: its writes fail with EPIPE instead.
-  signal(SIGPIPE, SIG_IGN);
+  planner::InstallSignalHandlers();
   if (IsOnlyArgument(argc, argv, "--help")) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kUsage));

@@ -49,7 +49,8 @@ bool SetUpOutput(Output output, const std::filesystem::path& file) {
 
 HostResult RunKormak(const std::filesystem::path& directory,
                      const std::vector<std::string>& arguments, Output output,
-                     const std::vector<std::string>& environment) {
+                     const std::vector<std::string>& environment,
+                     const std::function<void(int)>& while_running) {
   const testing_support::TempDir capture;
   const std::filesystem::path out_file = capture.path() / "stdout";
   const std::filesystem::path error_file = capture.path() / "stderr";
@@ -72,6 +73,7 @@ HostResult RunKormak(const std::filesystem::path& directory,
     execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
     _exit(127);
   }
+  if (while_running) while_running(child);
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
   HostResult result;
