@@ -1,7 +1,9 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -17,15 +19,17 @@
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 constexpr std::string_view kUsage =
     "Usage: kormak [directory] [/A]\n"
     "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
     "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
+    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
+    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
-    "255 kormakx.bat not created.\n";
+    "2 drives not set up, 255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
@@ -44,7 +48,12 @@ int EndWithOutput(int status, planner::StandardDescriptors descriptors, int outp
 }
 
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
-  dos::LinuxDos dos(dos::DriveMapFromEnvironment());
+  dos::DriveSetup drives = dos::DrivesFromEnvironment();
+  if (!drives.ok()) {
+    console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
+    return planner::kDriveSetupStatus;
+  }
+  dos::LinuxDos dos(std::move(drives.drives));
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
