@@ -58,7 +58,7 @@ class KeyWaitInTerminal {
     tmux_.Start(
         "cd " + ShellQuote(dir_.path().string()) + " && stty -g > before && dash -c " +
         ShellQuote("echo $$ > pid; exec env -i TZ=UTC TERM=xterm " + ShellQuote(KORMAK_BINARY)) +
-        "; echo $? > status; stty -g > after; exec sleep 600");
+        "; echo $? > status; stty -g > mode; mv mode after; exec sleep 600");
   }
 
   // Waits until the prompt is shown and the wait holds the terminal.
@@ -125,7 +125,7 @@ TEST(SignalTest, AStopGivesTheTerminalBackAndFgTakesItAgainAndRepaints) {
   const std::string job =
       "(stty -g > before; dash -c " +
       ShellQuote("echo $$ > pid; exec env -i TZ=UTC TERM=xterm " + ShellQuote(KORMAK_BINARY)) +
-      "; echo $? > status; stty -g > after)";
+      "; echo $? > status; stty -g > mode; mv mode after)";
   tmux.SendKeys("-l " + ShellQuote(job));
   tmux.SendKeys("Enter");
   std::vector<std::string> waiting_screen;
