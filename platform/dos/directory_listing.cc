@@ -101,20 +101,20 @@ std::span<const std::string> DirectoryListing::WithLongName(std::string_view nam
   return std::span<const std::string>(other_names).subspan(it->second.first, it->second.count);
 }
 
-const std::string* DirectoryListing::Resolve(std::string_view name) const {
-  const std::optional<NameForm> form = PatternForm(name);
+ListedMatch DirectoryListing::Resolve(std::string_view name,
+                                      const std::optional<NameForm>& form) const {
   const std::span<const ListedName> same_form =
       form ? WithForm(*form) : std::span<const ListedName>();
   const std::span<const std::string> same_text = WithLongName(name);
   // The exact name first, as a lookup that stats it first finds it.
   for (const ListedName& listed : same_form) {
-    if (listed.name == name) return &listed.name;
+    if (listed.name == name) return {&listed.name, &listed.form};
   }
   for (const std::string& listed : same_text) {
-    if (listed == name) return &listed;
+    if (listed == name) return {&listed, nullptr};
   }
-  if (!same_form.empty()) return &same_form.front().name;
-  return same_text.empty() ? nullptr : &same_text.front();
+  if (!same_form.empty()) return {&same_form.front().name, &same_form.front().form};
+  return same_text.empty() ? ListedMatch{} : ListedMatch{&same_text.front(), nullptr};
 }
 
 const DirectoryListing* ListingCache::Find(const std::string& host_directory) {

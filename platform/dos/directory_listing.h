@@ -20,6 +20,12 @@ struct ListedName {
   NameForm form;
 };
 
+// A listed host name, with its 8.3 form when it is a valid 8.3 name.
+struct ListedMatch {
+  const std::string* name = nullptr;
+  const NameForm* form = nullptr;
+};
+
 // A run of equal keys in one of a listing's sorted name lists.
 struct ListedRun {
   uint32_t first = 0;
@@ -47,9 +53,10 @@ struct DirectoryListing {
   std::span<const ListedName> WithForm(const NameForm& form) const;
   // The other names equal to `name` ignoring case, in listing order.
   std::span<const std::string> WithLongName(std::string_view name) const;
-  // The listed name a plain `name` stands for: the name itself when it is listed, else the first
-  // name of its form, else the first other name equal ignoring case; nothing when there is none.
-  const std::string* Resolve(std::string_view name) const;
+  // The listed name a plain `name` of 8.3 form `form` stands for: the name itself when it is
+  // listed, else the first name of its form, else the first other name equal ignoring case;
+  // nothing when there is none.
+  ListedMatch Resolve(std::string_view name, const std::optional<NameForm>& form) const;
 };
 
 class ListingCache {

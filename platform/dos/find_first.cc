@@ -26,9 +26,10 @@ bool MaskAdmits(uint16_t mask, uint8_t attribute) {
   return (attribute & kMaskedAttributes & ~mask) == 0;
 }
 
-std::string ReportedName(std::string_view host_name) {
-  if (const std::optional<NameForm> form = HostNameForm(host_name)) return NameFromForm(*form);
-  return CutToShortName(host_name);
+// What a search reports for the host name: its 8.3 form, or for any other name the name cut
+// to 8 and 3 characters.
+std::string ReportedName(const HostEntry& entry) {
+  return entry.short_form ? NameFromForm(*entry.short_form) : CutToShortName(entry.host_name);
 }
 
 FoundEntry EntryOf(const struct stat& info, std::string name) {
@@ -60,57 +61,28 @@ NameForm DotForm(std::string_view dots) {
 
 }  // namespace
 
-DosResult<FoundEntry> FindFirst::Search(std::string_view specification, uint16_t mask) {
-  const DosError file_not_found{DosFailure::kFileNotFound};
-  const DosError path_not_found{DosFailure::kPathNotFound};
-  const DosError no_more_files{DosFailure::kNoMoreFiles};
-  ParseDosPath(specification, path_);
-  const std::string_view final_name =
-      path_.has_final_name ? path_.components.back() : std::string_view();
-  // A valid 8.3 name is its own pattern and holds no wildcard: one pass answers all three.
-  const std::optional<NameForm> name_form = HostNameForm(final_name);
-  const std::optional<NameForm> pattern = name_form ? name_form : PatternForm(final_name);
-  const bool wildcard = !name_form && HasWildcards(final_name);
-  const std::optional<std::string_view> device =
-      (pattern && !wildcard) ? DeviceNamed(*pattern) : std::nullopt;
+DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t mask) {
+  ParseDosPath(search_path, path_);
+  const FinalName name = FinalNameOf(path_);
   state_ = {static_cast<uint8_t>(path_.drive == 0 ? 0 : path_.drive - 'A' + kFirstDriveNumber),
-            pattern.value_or(NameForm{}), static_cast<uint8_t>(mask)};
-
-  if (!wildcard && !device && mask != kVolumeLabelSearch) {
-    const PathResolver::HeldDirectory* held = resolver_.Remembered(path_);
-    struct stat info {};
-    // The common case: the name exists exactly as written, found with one stat. Not tried
-    // when its directories are known to exist under other names only.
-    if ((held == nullptr || held->exact) && resolver_.LiteralPath(path_, host_path_, info) &&
-        MaskAdmits(mask, AttributeOf(info))) {
-      return EntryOf(info, name_form ? NameFromForm(*name_form) : ReportedName(final_name));
-    }
-    // Next: the name as the held listing of its remembered directory resolves it, one stat.
-    if (held != nullptr && !final_name.empty() && final_name.front() != '.') {
-      const std::string* host_name =
-          resolver_.HeldName(*held, final_name, host_path_, [&](const struct stat& found) {
-            info = found;
-            return MaskAdmits(mask, AttributeOf(found));
-          });
-      if (host_name != nullptr) return EntryOf(info, ReportedName(*host_name));
-    }
+            name.form.value_or(NameForm{}), static_cast<uint8_t>(mask)};
+  if (!name.wildcard && !name.device && mask != kVolumeLabelSearch) {
+    const DosResult<HostEntry> entry = resolver_.FindEntry(
+        path_, name,
+        [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); });
+    if (!entry.ok()) return entry.error();
+    if (!entry.value().found) return DosError{DosFailure::kFileNotFound};
+    return EntryOf(*entry.value().info, ReportedName(entry.value()));
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();
-  if (!path_.has_final_name) return path_not_found;
+  if (!path_.has_final_name) return DosError{DosFailure::kPathNotFound};
+  const DosError no_more_files{DosFailure::kNoMoreFiles};
   if (mask == kVolumeLabelSearch) return no_more_files;
-  if (wildcard) return pattern ? SearchWildcard(directory.value(), *pattern, mask) : no_more_files;
-  if (device) return DeviceEntry(*device);
-  if (final_name.front() == '.') return file_not_found;
-
-  struct stat found {};
-  const std::optional<std::string> host_name =
-      resolver_.FindName(directory.value().host_path, final_name, [&](const struct stat& info) {
-        found = info;
-        return MaskAdmits(mask, AttributeOf(info));
-      });
-  if (!host_name) return file_not_found;
-  return EntryOf(found, ReportedName(*host_name));
+  if (name.wildcard) {
+    return name.form ? SearchWildcard(directory.value(), *name.form, mask) : no_more_files;
+  }
+  return DeviceEntry(*name.device);
 }
 
 DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directory,

@@ -1,9 +1,8 @@
 // Find first as DOS answers it, over the host file system: the first entry that matches a
-// file specification and an attribute mask.
+// search path and an attribute mask.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "dos/dos_error.h"
@@ -21,7 +20,7 @@ class FindFirst {
   // entry: a root, or one ending in a separator) or "no more files" (18) for a wildcard that
   // matches nothing. A mask of exactly 08h asks for the volume label alone; there is none, so
   // it finds nothing (18) once the directory exists.
-  DosResult<FoundEntry> Search(std::string_view specification, uint16_t mask);
+  DosResult<FoundEntry> Search(std::string_view search_path, uint16_t mask);
   // The search state of the last search (valid after a success).
   const SearchState& State() const { return state_; }
 
@@ -32,7 +31,6 @@ class FindFirst {
   PathResolver& resolver_;
   // Kept between calls so that their room is reused.
   DosPath path_;
-  std::string host_path_;
   SearchState state_;
 };
 

@@ -62,16 +62,16 @@ const std::string* PathResolver::Base(const DosPath& path) const {
   return path.rooted ? &host_root_ : &current_directory_;
 }
 
-bool PathResolver::LiteralPath(const DosPath& path, std::string& host, struct stat& info) const {
+bool PathResolver::LiteralPath(const DosPath& path) {
   if (!path.has_final_name) return false;
   const std::string* base = Base(path);
   if (base == nullptr) return false;
-  host = *base;
+  host_path_ = *base;
   for (const std::string_view component : path.components) {
     if (component != kParent && !IsPlainName(component)) return false;
-    AppendHostName(host, component);
+    AppendHostName(host_path_, component);
   }
-  return stat(host.c_str(), &info) == 0;
+  return stat(host_path_.c_str(), &info_) == 0;
 }
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
@@ -88,12 +88,12 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
       continue;
     }
     if (!IsPlainName(component)) return not_found;
-    std::optional<std::string> host_name =
-        FindName(resolved.host_path, component,
+    const std::optional<NameMatch> match =
+        FindName(resolved.host_path, component, nullptr, PatternForm(component),
                  [](const struct stat& info) { return S_ISDIR(info.st_mode); });
-    if (!host_name) return not_found;
-    exact = exact && *host_name == component;
-    AppendHostName(resolved.host_path, *host_name);
+    if (!match) return not_found;
+    exact = exact && match->host_name == component;
+    AppendHostName(resolved.host_path, match->host_name);
     resolved.below_root = !resolved.relative;
   }
   // A drive mapped to a missing directory has no root to search.

@@ -13,6 +13,7 @@
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
+#include "dos/final_name.h"
 
 namespace dos {
 
@@ -26,59 +27,79 @@ struct ResolvedDirectory {
   bool IsDosRoot() const;
 };
 
+// The host entry a path's final name stands for. The views last until the next resolution.
+struct HostEntry {
+  bool found = false;
+  // The entry's whole host path; when there is none, the host directory that lacks it.
+  std::string_view host_path;
+  std::string_view host_name;
+  const NameForm* short_form = nullptr;  // the host name's form, when it is a valid 8.3 name
+  const struct stat* info = nullptr;     // the entry's stat, when it is found
+};
+
 class PathResolver {
  public:
   PathResolver(DriveMap drives, std::string current_directory);
 
-  // Puts into `host` the host path the DOS path names and true when every component exists
-  // under exactly its own name, found with one stat and no listing; false otherwise, or when
-  // the path has wildcards or names beginning with ".". `host` is the caller's buffer, kept
-  // between calls so that its room is reused.
-  bool LiteralPath(const DosPath& path, std::string& host, struct stat& info) const;
+  // The one resolution of a final name that is no wildcard and no device, to an entry whose
+  // stat `accept` takes. Three ways, cheapest first: the path exactly as written, one stat
+  // (not tried when its directories are known to exist under other names only); the kept
+  // listing of its remembered directory, one stat; step by step, each component matched in
+  // its directory's listing by 8.3 form or ignoring case. Fails with "path not found" when a
+  // directory does not resolve or the path names no final entry. A name that begins with "."
+  // is found only exactly as written: DOS sees no such host name.
+  template <typename Accept>
+  DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept);
   // Resolves every component but the final name (all of them when there is none). Fails with
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
-  // The host name in `directory` that `name` (no wildcards) stands for: the exact name when it
-  // exists, else the first listed name equal ignoring case or in its 8.3 form, whose stat
-  // `accept` takes. Nothing when there is none.
-  template <typename Accept>
-  std::optional<std::string> FindName(const std::string& directory, std::string_view name,
-                                      Accept accept);
-  // A path's directories as an earlier resolution found them on the host.
-  struct HeldDirectory {
-    std::string host_path;
-    bool exact = false;  // every component found under exactly its own name
-  };
-  // The remembered host directory of the path's directories (all components but the final
-  // name); nothing when they were not resolved yet.
-  const HeldDirectory* Remembered(const DosPath& path);
-  // The host name a plain `name` (no wildcards, no device, not beginning with ".") stands for
-  // in `directory`, taken from its listing when that is held already: puts the host path into
-  // `host` and returns the listed name when its stat is accepted. Nothing when the listing is
-  // not held, names nothing, or the stat fails; the caller then resolves step by step. An
-  // unlisted exact name is not looked for here: the caller tries it first wherever its
-  // directories exist as spelt.
-  template <typename Accept>
-  const std::string* HeldName(const HeldDirectory& directory, std::string_view name,
-                              std::string& host, Accept accept);
 
   ListingCache& Listings() { return listings_; }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
  private:
+  // A path's directories as an earlier resolution found them on the host.
+  struct HeldDirectory {
+    std::string host_path;
+    bool exact = false;  // every component found under exactly its own name
+  };
+  // A host name found in a directory; its host path is in `host_path_`, its stat in `info_`.
+  struct NameMatch {
+    std::string_view host_name;
+    const NameForm* short_form = nullptr;
+  };
+
   // The host directory a path starts from; nothing for a drive that is not mapped.
   const std::string* Base(const DosPath& path) const;
+  // True when every component exists under exactly its own name: `host_path_` and `info_`
+  // then hold its host path and stat. False too for wildcards and names beginning with ".".
+  bool LiteralPath(const DosPath& path);
+  // The remembered host directory of the path's directories (all components but the final
+  // name); nothing when they were not resolved yet.
+  const HeldDirectory* Remembered(const DosPath& path);
+  // The host name in `directory` that `name` (no wildcards; 8.3 form `form`, its own form
+  // `short_form` when it is a valid 8.3 name) stands for: the exact name when it exists, else
+  // the first listed name of its form or equal ignoring case, whose stat `accept` takes.
+  template <typename Accept>
+  std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
+                                    const NameForm* short_form, const std::optional<NameForm>& form,
+                                    Accept accept);
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
+  HostEntry Found(const NameMatch& match) const {
+    return {true, host_path_, match.host_name, match.short_form, &info_};
+  }
 
   DriveMap drives_;
   std::string current_directory_;
   std::string host_root_;
   ListingCache listings_;
   std::unordered_map<std::string, HeldDirectory> directories_;
-  // Reused for every key, so that a lookup does not allocate.
+  // Reused for every lookup, so that a lookup does not allocate.
   std::string directory_key_;
+  std::string host_path_;
+  struct stat info_ {};
 };
 
 // `directory` and `name` joined by one "/".
@@ -88,39 +109,60 @@ void AppendHostName(std::string& path, std::string_view name);
 bool IsHostRoot(const std::string& host_path);
 
 template <typename Accept>
-std::optional<std::string> PathResolver::FindName(const std::string& directory,
-                                                  std::string_view name, Accept accept) {
-  struct stat info {};
-  std::string candidate = JoinHostPath(directory, name);
-  if (stat(candidate.c_str(), &info) == 0 && accept(info)) return std::string(name);
-  const DirectoryListing* listing = listings_.Find(directory);
-  if (listing == nullptr) return std::nullopt;
-  const auto try_name = [&](const std::string& listed) {
-    candidate = JoinHostPath(directory, listed);
-    return stat(candidate.c_str(), &info) == 0 && accept(info);
-  };
-  if (const std::optional<NameForm> form = PatternForm(name)) {
-    for (const ListedName& listed : listing->WithForm(*form)) {
-      if (try_name(listed.name)) return listed.name;
+DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
+                                             Accept accept) {
+  const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
+  const HeldDirectory* held = Remembered(path);
+  if ((held == nullptr || held->exact) && LiteralPath(path) && accept(info_)) {
+    return Found({name.text, written_form});
+  }
+  if (held != nullptr && name.Plain()) {
+    if (const DirectoryListing* listing = listings_.Held(held->host_path)) {
+      const ListedMatch listed = listing->Resolve(name.text, name.form);
+      if (listed.name != nullptr) {
+        host_path_ = held->host_path;
+        AppendHostName(host_path_, *listed.name);
+        if (stat(host_path_.c_str(), &info_) == 0 && accept(info_)) {
+          return Found({*listed.name, listed.form});
+        }
+      }
     }
   }
-  for (const std::string& listed : listing->WithLongName(name)) {
-    if (try_name(listed)) return listed;
+  const DosResult<ResolvedDirectory> directory = ResolveDirectory(path);
+  if (!directory.ok()) return directory.error();
+  if (!path.has_final_name) return DosError{DosFailure::kPathNotFound};
+  if (name.Plain()) {
+    const std::optional<NameMatch> match =
+        FindName(directory.value().host_path, name.text, written_form, name.form, accept);
+    if (match) return Found(*match);
   }
-  return std::nullopt;
+  host_path_ = directory.value().host_path;
+  return HostEntry{false, host_path_, {}, nullptr, nullptr};
 }
 
 template <typename Accept>
-const std::string* PathResolver::HeldName(const HeldDirectory& directory, std::string_view name,
-                                          std::string& host, Accept accept) {
-  const DirectoryListing* listing = listings_.Held(directory.host_path);
-  if (listing == nullptr) return nullptr;
-  const std::string* listed = listing->Resolve(name);
-  if (listed == nullptr) return nullptr;
-  host = directory.host_path;
-  AppendHostName(host, *listed);
-  struct stat info {};
-  return stat(host.c_str(), &info) == 0 && accept(info) ? listed : nullptr;
+std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string& directory,
+                                                              std::string_view name,
+                                                              const NameForm* short_form,
+                                                              const std::optional<NameForm>& form,
+                                                              Accept accept) {
+  const auto try_name = [&](std::string_view candidate) {
+    host_path_ = directory;
+    AppendHostName(host_path_, candidate);
+    return stat(host_path_.c_str(), &info_) == 0 && accept(info_);
+  };
+  if (try_name(name)) return NameMatch{name, short_form};
+  const DirectoryListing* listing = listings_.Find(directory);
+  if (listing == nullptr) return std::nullopt;
+  if (form) {
+    for (const ListedName& listed : listing->WithForm(*form)) {
+      if (try_name(listed.name)) return NameMatch{listed.name, &listed.form};
+    }
+  }
+  for (const std::string& listed : listing->WithLongName(name)) {
+    if (try_name(listed)) return NameMatch{listed, nullptr};
+  }
+  return std::nullopt;
 }
 
 }  // namespace dos

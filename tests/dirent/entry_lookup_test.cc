@@ -6,7 +6,7 @@
 
 #include "dirent/stamp_text.h"
 #include "dos/linux_dos.h"
-#include "tests/run/register_recorder.h"
+#include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

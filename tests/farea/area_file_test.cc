@@ -7,7 +7,7 @@
 
 #include "dos/linux_dos.h"
 #include "farea/cut_at_nul.h"
-#include "tests/run/register_recorder.h"
+#include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
 
