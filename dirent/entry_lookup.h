@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dirent/dir_entry.h"
 #include "dos/dos_services.h"
@@ -34,6 +36,10 @@ class EntryLookup {
   int16_t FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry);
   // Copies the fields of the transfer area into `entry`.
   void CopyEntry(DirEntry& entry);
+  // The specs that LookupEntry will be asked for next, in order: DOS may look them up ahead.
+  void LookAhead(std::span<const std::string_view> specs);
+  // No more specs will be hinted.
+  void EndLookAhead();
 
   const DirEntry& Entry() const { return entry_; }
   uint16_t TransferArea() const { return transfer_area_; }
@@ -45,6 +51,7 @@ class EntryLookup {
   dos::RegisterSet in_;
   dos::RegisterSet out_;
   DirEntry entry_;
+  std::vector<std::string_view> hinted_;
 };
 
 }  // namespace dirent
