@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "bench/peer_files.h"
+#include "console/output_writer.h"
 #include "tools/farea_record_builder.h"
 
 namespace bench {
@@ -27,14 +28,10 @@ int CreateFile(const std::filesystem::path& file) {
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      close(fd);
-      Fail("cannot write", file);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
+  if (const int error = console::WriteAllBytes(fd, bytes); error != 0) {
+    close(fd);
+    errno = error;
+    Fail("cannot write", file);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "bench/batch_lines.h"
 #include "bench/floor_decision.h"
+#include "console/output_writer.h"
 #include "tools/farea_record_builder.h"
 
 namespace {
@@ -28,16 +29,6 @@ std::string_view CopyField(const char* record, size_t offset, char (&into)[tools
   std::memcpy(into, field, length);
   into[length] = '\0';
   return {into, length};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -85,8 +76,10 @@ int main(int argc, char** argv) {
   close(areas);
   if (batch.empty()) bench::AppendUpToDateLine(batch);
   const int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0 || !WriteAll(out, batch) || close(out) != 0) {
-    std::fprintf(stderr, "bench_floor: cannot write %s: %s\n", argv[2], std::strerror(errno));
+  const int error = out < 0 ? errno : console::WriteAllBytes(out, batch);
+  if (error != 0 || close(out) != 0) {
+    std::fprintf(stderr, "bench_floor: cannot write %s: %s\n", argv[2],
+                 std::strerror(error != 0 ? error : errno));
     return 1;
   }
   return 0;

@@ -10,6 +10,18 @@ endfunction()
 # <target> and for whatever links it.
 function(kormak_expose_headers target prefix folder)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
+  # A tree configured before may hold a link where this prefix now needs a folder ("tests" once
+  # named all of tests/, now "tests/support"): remove such a link, or the new one would be made
+  # through it, inside the sources.
+  string(REPLACE "/" ";" parts ${prefix})
+  list(POP_BACK parts)
+  set(folder_path ${root})
+  foreach(part ${parts})
+    set(folder_path ${folder_path}/${part})
+    if(IS_SYMLINK ${folder_path})
+      file(REMOVE ${folder_path})
+    endif()
+  endforeach()
   get_filename_component(parent ${root}/${prefix} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)

@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "dos/transfer_area_layout.h"
+
 namespace dirent {
 
-constexpr int kEntryNameWidth = 13;
+// The transfer area's name field, copied whole.
+constexpr size_t kEntryNameWidth = dos::kNameFieldSize;
 
 struct DirEntry {
   // The name field copied whole: the name ends at its first zero byte, the rest is left-over.

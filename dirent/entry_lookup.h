@@ -9,31 +9,29 @@
 
 #include "dirent/dir_entry.h"
 #include "dos/dos_services.h"
-#include "dos/transfer_area_layout.h"
+#include "dos/find_first_client.h"
 
 namespace dirent {
-
-// Room for a file spec (path, wildcards allowed) and its zero byte in the data segment; a longer
-// one fails as a path DOS cannot take.
-constexpr uint16_t kFileSpecRoom = 256;
 
 // Every directory attribute bit: ordinary, hidden, system and directory entries all match.
 constexpr int16_t kAnyAttribute = 63;
 
-// Owns the transfer area, the two register blocks and the one directory entry of the run.
+// Owns the transfer area and the two register blocks (in its find-first client) and the one
+// directory entry of the run.
 class EntryLookup {
  public:
-  explicit EntryLookup(dos::DosServices& dos);
+  explicit EntryLookup(dos::DosServices& dos) : client_(dos) {}
   EntryLookup(const EntryLookup&) = delete;
   EntryLookup& operator=(const EntryLookup&) = delete;
 
-  // With the option "DT", `result` becomes the stamp of the first entry matching `spec`, or the
-  // stamp of an empty entry when nothing matches. Other options leave `result` as it is.
-  void LookupEntry(std::string_view option, std::string_view spec, std::string& result);
+  // With the option "DT", `result` becomes the stamp of the first entry matching
+  // `search_path`, or the stamp of an empty entry when nothing matches. Other options leave
+  // `result` as it is.
+  void LookupEntry(std::string_view option, std::string_view search_path, std::string& result);
   // Makes the buffer at `buffer_offset` of the data segment DOS's disk transfer area.
-  void SetTransferArea(uint16_t buffer_offset);
+  void SetTransferArea(uint16_t buffer_offset) { client_.SetTransferArea(buffer_offset); }
   // 0 and `entry` filled from the transfer area, or the DOS error code and `entry` untouched.
-  int16_t FindFirstEntry(int16_t mask, std::string_view spec, DirEntry& entry);
+  int16_t FindFirstEntry(int16_t mask, std::string_view search_path, DirEntry& entry);
   // Copies the fields of the transfer area into `entry`.
   void CopyEntry(DirEntry& entry);
   // The specs that LookupEntry will be asked for next, in order: DOS may look them up ahead.
@@ -42,14 +40,10 @@ class EntryLookup {
   void EndLookAhead();
 
   const DirEntry& Entry() const { return entry_; }
-  uint16_t TransferArea() const { return transfer_area_; }
+  uint16_t TransferArea() const { return client_.TransferAreaOffset(); }
 
  private:
-  dos::DosServices& dos_;
-  uint16_t transfer_area_;
-  uint16_t file_spec_;
-  dos::RegisterSet in_;
-  dos::RegisterSet out_;
+  dos::FindFirstClient client_;
   DirEntry entry_;
   std::vector<std::string_view> hinted_;
 };

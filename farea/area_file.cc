@@ -26,7 +26,9 @@ void AreaFile::OpenAreaFile(std::string& command_text) {
 }
 
 dos::DosStatus AreaFile::Open(const std::string& name) {
-  // The existence test: a plain read-only open that is closed at once and never creates.
+  // DOS has no call that only asks whether a file exists: the test is a plain read-only open,
+  // closed at once, which never creates the file. Only then is it opened for its records, so
+  // a name that is there but cannot be opened again fails the same way as a missing one.
   dos::DosResult<dos::FileHandle> probe = dos_.Open(name, dos::OpenMode::kRead);
   if (!probe.ok()) return probe.error();
   dos::DosStatus closed = dos::DosFile(dos_, probe.value()).Close();

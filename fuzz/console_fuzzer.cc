@@ -13,10 +13,11 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/console_integer.h"
 #include "console/terminal_view.h"
 #include "fuzz/fuzz_require.h"
-#include "tests/fault/terminal_replay.h"
 #include "tests/support/output_file.h"
+#include "tests/support/terminal_replay.h"
 
 namespace {
 
@@ -56,14 +57,13 @@ class Input {
   size_t at_ = 0;
 };
 
-// Keeps the stream bytes of the last operation.
-class StreamRecorder : public console::ConsoleOutput {
+// Collects the stream bytes; the fuzzer empties it before each operation.
+class StreamRecorder : public console::StreamSink {
  public:
   explicit StreamRecorder(std::string& last) : last_(last) {}
-  void Update(const console::ScreenModel&, std::string_view stream_bytes) override {
-    last_.assign(stream_bytes);
-  }
-  void Flush(const console::ScreenModel&) override {}
+  void Write(std::string_view bytes) override { last_.append(bytes); }
+  void Flush() override {}
+  int Error() const override { return 0; }
 
  private:
   std::string& last_;
@@ -112,15 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const testing_support::OutputFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
-  console::Console stream(std::make_unique<StreamRecorder>(stream_bytes), true);
+  console::Console stream(std::make_unique<StreamRecorder>(stream_bytes));
   console::Console terminal(
-      std::make_unique<console::TerminalView>(terminal_file.fd(), [&now] { return now; }), false);
+      std::make_unique<console::TerminalView>(terminal_file.fd(), [&now] { return now; }));
   std::array<bool, kCodes> printed{};
   size_t operations = 0;
 
   while (!input.empty()) {
     const uint8_t operation = input.Byte();
     now += kClockStep * (operation >> 4);
+    stream_bytes.clear();
     const console::ScreenModel& screen = stream.Screen();
     const int row_before = screen.CursorRow();
     const int column_before = screen.CursorColumn();
@@ -169,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 5: {
         const int32_t value = input.Word();
-        const std::string text = console::FormatConsoleInteger(value);
+        const std::string text(console::ConsoleIntegerText(value).View());
         for (char c : text) printed[static_cast<uint8_t>(c)] = true;
         stream.PrintInteger(value);
         terminal.PrintInteger(value);
@@ -187,9 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
             "the two forms' screens differ");
   }
-  const fault_tests::TerminalReplay replay = fault_tests::ReplayTerminal(terminal_file.Contents());
-  Require(replay.fault.empty(), replay.fault.c_str());
-  const std::string difference = fault_tests::DifferenceFromScreen(replay, terminal.Screen());
+  const testing_support::TerminalReplay replay =
+      testing_support::ReplayTerminal(terminal_file.Contents());
+  Require(replay.fault().empty(), replay.fault().c_str());
+  const std::string difference = testing_support::DifferenceFromScreen(replay, terminal.Screen());
   Require(difference.empty(), difference.c_str());
   return 0;
 }

@@ -17,7 +17,9 @@
 #include "console/console.h"
 #include "dos/linux_dos.h"
 #include "fuzz/fuzz_require.h"
+#include "planner/batch_script.h"
 #include "planner/run_driver.h"
+#include "tests/support/dos_pass_through.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
@@ -30,46 +32,34 @@ namespace fs = std::filesystem;
 constexpr std::string_view kAreaFile = "BBS/FAREA.DAT";
 constexpr std::string_view kPlainTail = " C:\\BBS";
 constexpr std::string_view kConvertTail = " C:\\BBS /A";
-constexpr std::string_view kConverterLine = "ZELPORAK /F:";
-constexpr std::string_view kBuilderLine = "DUNVREL /F:";
-constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
-constexpr std::string_view kLineEnd = "\r\n";
+using planner::kBatchLineEnd;
+using planner::kConverterLine;
+using planner::kIndexBuilderLine;
+using planner::kUpToDateLine;
 
 // Passes every call on, and stops the process at once if the run tries to write anywhere
 // but the batch file it created in its current directory.
-class WriteGuard : public dos::DosServices {
+class WriteGuard : public testing_support::DosPassThrough {
  public:
-  explicit WriteGuard(dos::DosServices& inner) : inner_(inner) {}
+  using DosPassThrough::DosPassThrough;
 
-  dos::DataSegment& Memory() override { return inner_.Memory(); }
-  void CallDosService(uint8_t interrupt, const dos::RegisterSet& in,
-                      dos::RegisterSet& out) override {
-    inner_.CallDosService(interrupt, in, out);
-  }
   dos::DosResult<dos::FileHandle> Open(std::string_view name, dos::OpenMode mode) override {
     Require(mode == dos::OpenMode::kRead, "a file opened for writing");
-    return inner_.Open(name, mode);
+    return DosPassThrough::Open(name, mode);
   }
   dos::DosResult<dos::FileHandle> Create(std::string_view name) override {
     Require(name == planner::kBatchScriptName && batch_ < 0,
             "a file created other than the batch file");
-    dos::DosResult<dos::FileHandle> created = inner_.Create(name);
+    dos::DosResult<dos::FileHandle> created = DosPassThrough::Create(name);
     if (created.ok()) batch_ = created.value();
     return created;
   }
-  dos::DosResult<size_t> ReadAt(dos::FileHandle file, int64_t offset,
-                                std::span<uint8_t> into) override {
-    return inner_.ReadAt(file, offset, into);
-  }
   dos::DosStatus Write(dos::FileHandle file, std::span<const uint8_t> bytes) override {
     Require(file == batch_, "a write to a file other than the batch file");
-    return inner_.Write(file, bytes);
+    return DosPassThrough::Write(file, bytes);
   }
-  dos::DosResult<int64_t> Length(dos::FileHandle file) override { return inner_.Length(file); }
-  dos::DosStatus Close(dos::FileHandle file) override { return inner_.Close(file); }
 
  private:
-  dos::DosServices& inner_;
   dos::FileHandle batch_ = -1;
 };
 
@@ -130,10 +120,10 @@ int64_t AreaNumberOf(std::string_view line, std::string_view prefix) {
 void CheckBatch(std::string_view batch, bool convert_first, size_t record_count) {
   std::vector<std::string_view> lines;
   while (!batch.empty()) {
-    const size_t end = batch.find(kLineEnd);
+    const size_t end = batch.find(kBatchLineEnd);
     Require(end != std::string_view::npos, "a batch line without its CR LF");
     lines.push_back(batch.substr(0, end));
-    batch.remove_prefix(end + kLineEnd.size());
+    batch.remove_prefix(end + kBatchLineEnd.size());
   }
   if (lines.size() == 1 && lines[0] == kUpToDateLine) return;
   Require(!lines.empty(), "an empty batch file after a complete run");
@@ -141,7 +131,7 @@ void CheckBatch(std::string_view batch, bool convert_first, size_t record_count)
   Require(lines.size() % per_area == 0, "a converter line without its builder line");
   int64_t previous = 0;
   for (size_t i = 0; i < lines.size(); i += per_area) {
-    const int64_t area = AreaNumberOf(lines[i + per_area - 1], kBuilderLine);
+    const int64_t area = AreaNumberOf(lines[i + per_area - 1], kIndexBuilderLine);
     Require(area > 0, "a line that is no batch line");
     if (convert_first) {
       Require(AreaNumberOf(lines[i], kConverterLine) == area, "converter and builder differ");

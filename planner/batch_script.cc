@@ -5,10 +5,6 @@
 namespace planner {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kConverterLine = "ZELPORAK /F:";
-constexpr std::string_view kIndexBuilderLine = "DUNVREL /F:";
-constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
 // Lines are written in chunks of about this size, so a large board costs few write calls.
 constexpr size_t kChunkSize = 8192;
 
@@ -36,7 +32,7 @@ void BatchScript::WriteUpToDateLine() {
 void BatchScript::AppendLine(std::string_view text, std::string_view number) {
   buffer_ += text;
   buffer_ += number;
-  buffer_ += kLineEnd;
+  buffer_ += kBatchLineEnd;
   if (buffer_.size() >= kChunkSize) WriteBuffered();
 }
 

@@ -10,6 +10,11 @@
 namespace planner {
 
 constexpr std::string_view kBatchScriptName = "kormakx.bat";
+// The script's lines: a command is its text and the area number, every line ends in CR LF.
+constexpr std::string_view kConverterLine = "ZELPORAK /F:";
+constexpr std::string_view kIndexBuilderLine = "DUNVREL /F:";
+constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
+constexpr std::string_view kBatchLineEnd = "\r\n";
 
 class BatchScript {
  public:

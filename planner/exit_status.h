@@ -9,6 +9,9 @@ constexpr int kSuccessStatus = 0;
 constexpr int kOpeningFailedStatus = 0;
 // The batch script could not be written whole, or a record of FAREA.DAT could not be read.
 constexpr int kIncompleteStatus = 1;
+// Something DOS has no word for went wrong on the host: the report could not be written, or a
+// lookup failed for a reason other than a missing name.
+constexpr int kHostFailureStatus = 1;
 // The batch script could not be created: the untrapped-failure report.
 constexpr int kUntrappedFailureStatus = 255;
 

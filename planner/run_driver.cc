@@ -33,7 +33,9 @@ constexpr int32_t kFirstReportRow = 6;
 constexpr int32_t kLastTableRow = 22;
 constexpr int32_t kCountRowBelow = 2;
 constexpr int32_t kFinalRowBelow = 3;
-// An area whose index path is one character long is not examined at all.
+// An index path of one character holds no drive, directory or extension: it is read as the
+// mark of an area kept without an index, and the area is passed over unexamined. An empty
+// path is no such mark: it is looked up, finds nothing, and the area is compared as usual.
 constexpr size_t kSkippedIndexPathLength = 1;
 
 // A cursor placement off the screen fails as an illegal function call.
@@ -159,8 +161,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
 
 void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
   lookup_.LookupEntry(kStampOption, path, stamp_text_);
-  ConvertTo24Hour(stamp_text_);
-  converted.assign(stamp_text_);
+  converted = To24Hour(stamp_text_);
 }
 
 void RunDriver::HintLookups(int32_t record_number) {

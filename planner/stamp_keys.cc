@@ -44,7 +44,7 @@ int32_t FieldValue(std::string_view stamp, size_t at) {
 
 }  // namespace
 
-void ConvertTo24Hour(std::string& stamp) {
+std::string To24Hour(std::string& stamp) {
   const size_t suffix_length = std::min<size_t>(stamp.size(), kSuffixLength);
   const std::string_view suffix(stamp.data() + stamp.size() - suffix_length, suffix_length);
   const auto upper = [](char c) {
@@ -62,10 +62,6 @@ void ConvertTo24Hour(std::string& stamp) {
     stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase % kDecimalBase);
     stamp[kHourAt + 1] = static_cast<char>('0' + shown % kDecimalBase);
   }
-}
-
-std::string To24Hour(std::string& stamp) {
-  ConvertTo24Hour(stamp);
   return stamp;
 }
 

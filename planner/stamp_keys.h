@@ -14,8 +14,6 @@ constexpr size_t kConvertedStampLength = 17;
 // Cuts `stamp` in place to its first 17 characters with the hour rewritten on the 24-hour clock
 // (from the "am" or "pm" at its end, in any case) and returns a copy of the result.
 std::string To24Hour(std::string& stamp);
-// The same cut and rewrite of `stamp` in place, without the copy.
-void ConvertTo24Hour(std::string& stamp);
 // YYYYMMDD, the two-digit year read as 1980 to 2079.
 int32_t DateKey(std::string_view stamp);
 // hhmmss of a converted stamp.

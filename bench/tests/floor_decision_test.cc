@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace bench {
@@ -14,26 +14,8 @@ using testing_support::LocalTime;
 
 // Three hours east of UTC, so that a decision taken in UTC instead of local time shows.
 class FloorDecisionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* zone = std::getenv("TZ");
-    saved_zone_ = zone == nullptr ? "" : zone;
-    had_zone_ = zone != nullptr;
-    setenv("TZ", "<+03>-3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_zone_) {
-      setenv("TZ", saved_zone_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
  private:
-  std::string saved_zone_;
-  bool had_zone_ = false;
+  const testing_support::ScopedTimeZone zone_{"<+03>-3"};
 };
 
 TEST_F(FloorDecisionTest, KeysAreLocalCalendarFieldsWithEvenSeconds) {

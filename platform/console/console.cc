@@ -3,18 +3,15 @@
 #include <utility>
 
 #include "console/console_integer.h"
-#include "console/fit_rule.h"
 
 namespace console {
 
-namespace {
-constexpr std::string_view kStreamLineEnd = "\r\n";
-}  // namespace
-
 Console::Console() = default;
 
-Console::Console(std::unique_ptr<ConsoleOutput> output, bool stream_form)
-    : output_(std::move(output)), stream_form_(stream_form) {}
+Console::Console(std::unique_ptr<StreamSink> stream)
+    : stream_(std::make_unique<PlainStream>(std::move(stream))) {}
+
+Console::Console(std::unique_ptr<TerminalView> view) : view_(std::move(view)) {}
 
 Console::~Console() {
   Flush();
@@ -22,48 +19,31 @@ Console::~Console() {
 
 void Console::Clear() {
   screen_.Clear();
-  Notify({});
+  Refresh();
 }
 
 bool Console::PlaceCursor(int row, int column) {
   const bool placed = screen_.PlaceCursor(row, column);
-  Notify({});
+  Refresh();
   return placed;
 }
 
 void Console::Print(std::string_view text) {
   screen_.Print(text);
-  if (!stream_form_) return Notify({});
-  if (!TextStartsNewLine(text.size(), stream_column_)) {
-    stream_column_ += static_cast<int>(text.size());
-    return Notify(text);
-  }
-  stream_scratch_.assign(kStreamLineEnd);
-  stream_scratch_.append(text);
-  stream_column_ = 1 + static_cast<int>(text.size());
-  Notify(stream_scratch_);
+  if (stream_ != nullptr) stream_->Print(text);
+  Refresh();
 }
 
 void Console::EndLine() {
   screen_.EndLine();
-  if (!stream_form_) return Notify({});
-  stream_column_ = 1;
-  Notify(kStreamLineEnd);
+  if (stream_ != nullptr) stream_->EndLine();
+  Refresh();
 }
 
 void Console::TabTo(int column) {
   screen_.TabTo(column);
-  if (!stream_form_) return Notify({});
-  stream_scratch_.clear();
-  if (stream_column_ > column) {
-    stream_scratch_.assign(kStreamLineEnd);
-    stream_column_ = 1;
-  }
-  if (stream_column_ < column) {
-    stream_scratch_.append(static_cast<std::size_t>(column - stream_column_), ' ');
-    stream_column_ = column;
-  }
-  Notify(stream_scratch_);
+  if (stream_ != nullptr) stream_->TabTo(column);
+  Refresh();
 }
 
 void Console::PrintInteger(int32_t value) {
@@ -72,11 +52,18 @@ void Console::PrintInteger(int32_t value) {
 }
 
 void Console::Flush() {
-  if (output_ != nullptr) output_->Flush(screen_);
+  if (stream_ != nullptr) stream_->Flush();
+  if (view_ != nullptr) view_->Flush(screen_);
 }
 
-void Console::Notify(std::string_view stream_bytes) {
-  if (output_ != nullptr) output_->Update(screen_, stream_bytes);
+int Console::OutputError() const {
+  if (stream_ != nullptr) return stream_->Error();
+  if (view_ != nullptr) return view_->Error();
+  return 0;
+}
+
+void Console::Refresh() {
+  if (view_ != nullptr) view_->Refresh(screen_);
 }
 
 }  // namespace console

@@ -6,9 +6,10 @@
 namespace console {
 
 // Retries interrupted and partial writes and waits while a non-blocking descriptor is full.
-// Returns false when the output has gone away (a closed pipe, a hung-up terminal, a full
-// disk): the caller drops its bytes, since the run must not die because nobody reads it.
-// A closed pipe only reports EPIPE here when SIGPIPE is ignored (MakeProcessConsole does so).
-bool WriteAllBytes(int fd, std::string_view bytes);
+// Returns 0, or the errno of the write that failed (a closed pipe, a hung-up terminal, a full
+// disk): the caller drops its bytes, since the run must not die because nobody reads it, and
+// names the failure when the run ends. A closed pipe only reports EPIPE here when SIGPIPE is
+// ignored (MakeProcessConsole does so).
+int WriteAllBytes(int fd, std::string_view bytes);
 
 }  // namespace console

@@ -27,9 +27,9 @@ std::unique_ptr<Console> MakeProcessConsole() {
   // A reader that goes away must not end the run: writes then fail with EPIPE and are dropped.
   signal(SIGPIPE, SIG_IGN);
   if (OutputIsFullScreenTerminal()) {
-    return std::make_unique<Console>(std::make_unique<TerminalView>(kStandardOutput), false);
+    return std::make_unique<Console>(std::make_unique<TerminalView>(kStandardOutput));
   }
-  return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput), true);
+  return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput));
 }
 
 }  // namespace console

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console_integer.h"
 #include "console/fit_rule.h"
 
 namespace console {
@@ -65,11 +64,6 @@ void ScreenModel::TabTo(int column) {
   ++version_;
 }
 
-void ScreenModel::PrintInteger(int32_t value) {
-  const ConsoleIntegerText text(value);
-  Print(text.View());
-}
-
 uint8_t ScreenModel::Cell(int row, int column) const {
   return static_cast<uint8_t>(cells_[Slot(row)][column - 1]);
 }
@@ -120,10 +114,6 @@ void ScreenModel::ScrollWindow() {
     for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);
     window_touched_ = true;
   }
-}
-
-std::string FormatConsoleInteger(int32_t value) {
-  return std::string(ConsoleIntegerText(value).View());
 }
 
 }  // namespace console

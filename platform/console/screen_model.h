@@ -26,7 +26,6 @@ class ScreenModel {
   void Print(std::string_view text);
   void EndLine();
   void TabTo(int column);
-  void PrintInteger(int32_t value);
 
   // Rows and columns count from 1.
   uint8_t Cell(int row, int column) const;
@@ -65,8 +64,5 @@ class ScreenModel {
   bool wrap_pending_ = false;
   uint64_t version_ = 0;
 };
-
-// The text the console prints for an integer: a blank or "-", the digits, a blank.
-std::string FormatConsoleInteger(int32_t value);
 
 }  // namespace console

@@ -8,26 +8,26 @@ StreamOutput::StreamOutput(int fd) : fd_(fd) {
   buffer_.reserve(kBufferSize);
 }
 
-void StreamOutput::Update(const ScreenModel&, std::string_view stream_bytes) {
-  if (buffer_.size() + stream_bytes.size() > kBufferSize) {
-    Write(buffer_);
+void StreamOutput::Write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) {
+    WriteThrough(buffer_);
     buffer_.clear();
   }
-  if (stream_bytes.size() >= kBufferSize) {
-    Write(stream_bytes);
+  if (bytes.size() >= kBufferSize) {
+    WriteThrough(bytes);
   } else {
-    buffer_.append(stream_bytes);
+    buffer_.append(bytes);
   }
 }
 
-void StreamOutput::Flush(const ScreenModel&) {
-  Write(buffer_);
+void StreamOutput::Flush() {
+  WriteThrough(buffer_);
   buffer_.clear();
 }
 
-void StreamOutput::Write(std::string_view bytes) {
-  if (gone_ || bytes.empty()) return;
-  gone_ = !WriteAllBytes(fd_, bytes);
+void StreamOutput::WriteThrough(std::string_view bytes) {
+  if (error_ != 0 || bytes.empty()) return;
+  error_ = WriteAllBytes(fd_, bytes);
 }
 
 }  // namespace console

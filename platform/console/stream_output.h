@@ -6,25 +6,27 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/plain_stream.h"
 
 namespace console {
 
-class StreamOutput : public ConsoleOutput {
+class StreamOutput : public StreamSink {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
   explicit StreamOutput(int fd);
-  void Update(const ScreenModel& screen, std::string_view stream_bytes) override;
-  void Flush(const ScreenModel& screen) override;
+  void Write(std::string_view bytes) override;
+  void Flush() override;
+  int Error() const override { return error_; }
 
  private:
-  void Write(std::string_view bytes);
+  void WriteThrough(std::string_view bytes);
 
   int fd_;
   std::string buffer_;
-  // Set once the descriptor refuses bytes; later bytes are dropped without a system call.
-  bool gone_ = false;
+  // The errno of the write the descriptor refused; later bytes are dropped without a system
+  // call.
+  int error_ = 0;
 };
 
 }  // namespace console

@@ -18,7 +18,7 @@ TerminalView::TerminalView(int fd, Clock clock) : fd_(fd), clock_(std::move(cloc
   pending_.reserve(kScreenRows * kScreenColumns * kRepaintBytesPerCell);
 }
 
-void TerminalView::Update(const ScreenModel& screen, std::string_view) {
+void TerminalView::Refresh(const ScreenModel& screen) {
   if (screen.Version() == painted_version_) return;
   const auto now = clock_();
   if (now - last_paint_ < kRefreshInterval) return;
@@ -49,7 +49,8 @@ void TerminalView::Paint(const ScreenModel& screen) {
   MoveTo(screen.CursorRow(), screen.CursorColumn());
   painted_version_ = screen.Version();
   if (pending_.empty()) return;
-  WriteAllBytes(fd_, pending_);
+  const int error = WriteAllBytes(fd_, pending_);
+  if (error_ == 0) error_ = error;
   pending_.clear();
 }
 

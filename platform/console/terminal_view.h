@@ -7,21 +7,25 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "console/console.h"
+#include "console/screen_model.h"
 
 namespace console {
 
-class TerminalView : public ConsoleOutput {
+class TerminalView {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
 
   // `clock` is read once per operation that changed the model; tests pass their own.
   explicit TerminalView(int fd, Clock clock = std::chrono::steady_clock::now);
-  void Update(const ScreenModel& screen, std::string_view stream_bytes) override;
-  void Flush(const ScreenModel& screen) override;
+  // Called after every console operation: paints the model unless it was painted less than
+  // the refresh interval ago.
+  void Refresh(const ScreenModel& screen);
+  // Paints what is held back now; the terminal's cursor goes to the model's cursor.
+  void Flush(const ScreenModel& screen);
+  // 0, or the errno of the first write the terminal refused.
+  int Error() const { return error_; }
 
  private:
   void Paint(const ScreenModel& screen);
@@ -39,6 +43,7 @@ class TerminalView : public ConsoleOutput {
   int terminal_row_ = 0;
   int terminal_column_ = 0;
   std::string pending_;
+  int error_ = 0;
 };
 
 }  // namespace console

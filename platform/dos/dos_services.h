@@ -109,7 +109,6 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  bool is_open() const { return dos_ != nullptr; }
   FileHandle handle() const { return handle_; }
   // Closes now and reports how that went; closing a closed file does nothing.
   DosStatus Close();

@@ -7,8 +7,8 @@
 namespace dos {
 
 struct DosTimestamp {
-  uint16_t date = 0;  // bits 15-9 year - 1980, 8-5 month, 4-0 day
-  uint16_t time = 0;  // bits 15-11 hour, 10-5 minute, 4-0 seconds / 2
+  uint16_t date = 0;  // packed as dos/date_time_words.h lays it out
+  uint16_t time = 0;
 };
 
 // Local time (TZ honoured), seconds halved and rounded down; times before 1980 give

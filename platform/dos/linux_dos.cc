@@ -68,9 +68,9 @@ ServiceOutcome LinuxDos::State::FindFirstEntry(const RegisterSet& registers) {
   const std::span<const uint8_t> rest = memory.From(registers.dx);
   const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
   if (end == rest.end()) return {true, DosError{DosFailure::kPathNotFound}.Code()};
-  const std::string_view specification(reinterpret_cast<const char*>(rest.data()),
-                                       static_cast<size_t>(end - rest.begin()));
-  const DosResult<FoundEntry> found = find_first.Search(specification, registers.cx);
+  const std::string_view search_path(reinterpret_cast<const char*>(rest.data()),
+                                     static_cast<size_t>(end - rest.begin()));
+  const DosResult<FoundEntry> found = find_first.Search(search_path, registers.cx);
   if (!found.ok()) return {true, found.error().Code()};
   WriteTransferArea(find_first.State(), found.value(),
                     memory.Bytes(transfer_area, kTransferAreaSize).subspan<0, kTransferAreaSize>());

@@ -1,4 +1,5 @@
-// The 43-byte disk transfer area that a find first fills, and the entry it reports.
+// The 43-byte disk transfer area that a find first fills, and the entry it reports: written
+// by the DOS side, read back field by field by the program.
 #pragma once
 
 #include <cstddef>
@@ -38,5 +39,26 @@ struct SearchState {
 // and the name with its zero byte; the bytes behind the zero byte stay as they were.
 void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
                        std::span<uint8_t, kTransferAreaSize> area);
+
+// The fields of the entry a find first left in a transfer area, read where it put them.
+class TransferAreaView {
+ public:
+  explicit TransferAreaView(std::span<const uint8_t, kTransferAreaSize> area) : area_(area) {}
+
+  uint8_t Attribute() const { return area_[kAttributeOffset]; }
+  uint16_t Time() const;
+  uint16_t Date() const;
+  uint32_t Size() const;
+  // The name field whole: the name ends at its first zero byte, and the bytes behind it may be
+  // left from an earlier search.
+  std::span<const uint8_t, kNameFieldSize> NameField() const {
+    return area_.subspan<kNameOffset, kNameFieldSize>();
+  }
+  // The name up to its zero byte.
+  std::string Name() const;
+
+ private:
+  std::span<const uint8_t, kTransferAreaSize> area_;
+};
 
 }  // namespace dos

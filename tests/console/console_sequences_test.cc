@@ -322,7 +322,7 @@ TEST_P(ConsoleSequenceTest, ScreenAndStreamBytes) {
   const SequenceCase& test_case = GetParam();
   testing_support::OutputFile stream;
   {
-    Console console(std::make_unique<console::StreamOutput>(stream.fd()), true);
+    Console console(std::make_unique<console::StreamOutput>(stream.fd()));
     console.Clear();
     for (const Op& op : test_case.ops) Apply(console, op);
     console.Flush();
@@ -353,5 +353,32 @@ INSTANTIATE_TEST_SUITE_P(Sequences, ConsoleSequenceTest, testing::ValuesIn(kSequ
                          [](const testing::TestParamInfo<SequenceCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+struct IntegerCase {
+  int32_t value;
+  const char* text;
+};
+
+class ConsoleIntegerTest : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ConsoleIntegerTest, SignOrBlankDigitsAndTrailingBlankOnScreenAndInStream) {
+  const std::string text = GetParam().text;
+  testing_support::OutputFile stream;
+  {
+    Console console(std::make_unique<console::StreamOutput>(stream.fd()));
+    console.Clear();
+    console.PrintInteger(GetParam().value);
+    EXPECT_EQ(console.Screen().Row(1), text + std::string(kScreenColumns - text.size(), ' '));
+    EXPECT_EQ(console.Screen().CursorColumn(), 1 + static_cast<int>(text.size()));
+  }
+  EXPECT_EQ(stream.Contents(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ConsoleIntegerTest,
+                         testing::Values(IntegerCase{3, " 3 "}, IntegerCase{-3, "-3 "},
+                                         IntegerCase{0, " 0 "}, IntegerCase{10, " 10 "},
+                                         IntegerCase{-100, "-100 "},
+                                         IntegerCase{INT32_MIN, "-2147483648 "},
+                                         IntegerCase{INT32_MAX, " 2147483647 "}));
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <string_view>
+
+#include "tests/support/utf8.h"
 
 namespace {
 
@@ -31,25 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                     GlyphCase{0xDB, "\u2588"}, GlyphCase{0xE1, "\u00DF"}, GlyphCase{0xFE, "\u25A0"},
                     GlyphCase{0xFF, "\u00A0"}));
 
-// Decodes one UTF-8 character; 0 when the bytes are not exactly one well-formed character.
-char32_t DecodeSingle(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 0;
-  if (length == 0 || bytes.size() != length) return 0;
-  char32_t point = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next >> 6) != 0x2) return 0;
-    point = (point << 6) | (next & 0x3F);
-  }
-  return point;
-}
-
 TEST(Cp437TableTest, EveryCodeIsOnePrintableCharacterOfItsOwn) {
   std::set<char32_t> seen;
   for (int code = 1; code < 256; ++code) {
-    const char32_t point = DecodeSingle(console::Cp437Glyph(static_cast<uint8_t>(code)));
+    const char32_t point =
+        testing_support::OnlyCodePoint(console::Cp437Glyph(static_cast<uint8_t>(code))).value_or(0);
     EXPECT_NE(point, 0u) << "code " << code << " is not one UTF-8 character";
     EXPECT_FALSE(point < 0x20 || (point >= 0x7F && point < 0xA0))
         << "code " << code << " would reach the terminal as a control code";

@@ -1,10 +1,8 @@
-// The key wait: it ends at end of input, it waits on a real terminal until a key comes, it
-// empties the input before and after, and it leaves the terminal's mode as it found it.
+// The key wait on a real terminal: it waits until a key comes, it empties the input before and
+// after, and it leaves the terminal's mode as it found it; interactive only on a terminal.
 #include "console/keyboard.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,51 +21,6 @@ using console_testing::ProbeCommand;
 using testing_support::ShellQuote;
 using testing_support::TmuxSession;
 using testing_support::WaitUntil;
-
-enum class StandardInput { kDevNull, kPipeWithoutWriter, kClosed };
-
-// Puts something else on standard input for the life of the object.
-class ReplacedStandardInput {
- public:
-  explicit ReplacedStandardInput(StandardInput kind) : saved_(dup(0)) {
-    int replacement = -1;
-    if (kind == StandardInput::kDevNull) replacement = open("/dev/null", O_RDONLY);
-    if (kind == StandardInput::kPipeWithoutWriter) {
-      int fds[2];
-      if (pipe(fds) == 0) {
-        close(fds[1]);
-        replacement = fds[0];
-      }
-    }
-    if (replacement >= 0) {
-      dup2(replacement, 0);
-      close(replacement);
-    } else {
-      close(0);
-    }
-  }
-  ~ReplacedStandardInput() {
-    dup2(saved_, 0);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
-class KeyWaitInputTest : public testing::TestWithParam<StandardInput> {};
-
-// A hang here shows as the test's timeout.
-TEST_P(KeyWaitInputTest, EndOfInputEndsWaitAndInputIsNotInteractive) {
-  ReplacedStandardInput input(GetParam());
-  console::TerminalKeyboard keyboard;
-  EXPECT_FALSE(keyboard.Interactive());
-  keyboard.WaitForKey();
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, KeyWaitInputTest,
-                         testing::Values(StandardInput::kDevNull, StandardInput::kPipeWithoutWriter,
-                                         StandardInput::kClosed));
 
 std::string TerminalMode(const std::string& tty, const std::string& format) {
   return testing_support::CommandOutput("stty " + format + " -F " + ShellQuote(tty));

@@ -106,26 +106,6 @@ TEST(ScreenModelTest, VersionCountsChanges) {
   EXPECT_TRUE(changed());
   screen.PlaceCursor(3, 3);
   EXPECT_TRUE(changed());
-  screen.PrintInteger(7);
-  EXPECT_TRUE(changed());
 }
-
-struct IntegerCase {
-  int32_t value;
-  const char* text;
-};
-
-class ConsoleIntegerTest : public testing::TestWithParam<IntegerCase> {};
-
-TEST_P(ConsoleIntegerTest, SignOrBlankDigitsAndTrailingBlank) {
-  EXPECT_EQ(console::FormatConsoleInteger(GetParam().value), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, ConsoleIntegerTest,
-                         testing::Values(IntegerCase{3, " 3 "}, IntegerCase{-3, "-3 "},
-                                         IntegerCase{0, " 0 "}, IntegerCase{10, " 10 "},
-                                         IntegerCase{-100, "-100 "},
-                                         IntegerCase{INT32_MIN, "-2147483648 "},
-                                         IntegerCase{INT32_MAX, " 2147483647 "}));
 
 }  // namespace

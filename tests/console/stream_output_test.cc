@@ -89,7 +89,7 @@ void PrintManyLines(Console& console) {
 TEST(StreamOutputTest, LongOutputArrivesWholeAndInOrder) {
   PipeReader pipe_reader;
   {
-    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()), true);
+    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()));
     PrintManyLines(console);
     console.Flush();
   }
@@ -113,7 +113,7 @@ TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
 
   PipeReader pipe_reader(PipeReader::kSlow);
   {
-    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()), true);
+    Console console(std::make_unique<StreamOutput>(pipe_reader.write_fd()));
     PrintManyLines(console);
     console.Flush();
   }
@@ -128,7 +128,7 @@ TEST(StreamOutputTest, InterruptedWritesLoseNothing) {
 TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
   testing_support::OutputFile file;
   {
-    Console console(std::make_unique<StreamOutput>(file.fd()), true);
+    Console console(std::make_unique<StreamOutput>(file.fd()));
     console.Print("Number of Index Areas to Revise:");
     console.PrintInteger(2);
     console.EndLine();
@@ -140,7 +140,7 @@ TEST(StreamOutputTest, DestroyingConsoleWritesOutWhatIsBuffered) {
 TEST(StreamOutputTest, RepeatedFlushesWriteEachByteOnce) {
   testing_support::OutputFile file;
   {
-    Console console(std::make_unique<StreamOutput>(file.fd()), true);
+    Console console(std::make_unique<StreamOutput>(file.fd()));
     console.Print("one");
     console.Flush();
     console.Flush();

@@ -29,7 +29,7 @@ class AreaFileTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
   dos::LinuxDos linux_dos_{dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()};
-  run_tests::RegisterRecorder dos_{linux_dos_};
+  testing_support::RegisterRecorder dos_{linux_dos_};
   console::Console console_;
   farea::AreaFile file_{dos_, console_};
 };

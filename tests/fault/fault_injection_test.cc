@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/fault/fault_run.h"
+#include "tests/support/expected_batch.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ TEST(FaultInjectionTest, AFailedFindFirstShowsTheStampOfAnEmptyEntry) {
   const RunOutcome got = run.Run("");
   EXPECT_EQ(got.status, 0);
   EXPECT_TRUE(got.Shows("Due" + std::string(38, ' ') + "06-09-95 14:05:42    00-00-80 00:00:00"));
-  EXPECT_EQ(got.batch, "DUNVREL /F:1\r\n");
+  EXPECT_EQ(got.batch, testing_support::AreaCommands(1));
 }
 
 }  // namespace

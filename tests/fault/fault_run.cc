@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 
+#include "console/output_writer.h"
 #include "tests/run/kormak_process.h"
+#include "tests/support/expected_batch.h"
 
 namespace fault_tests {
 namespace {
@@ -76,14 +78,6 @@ RunOutcome Deserialised(std::string_view in) {
   return outcome;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 std::string ReadAll(int fd) {
   std::string bytes;
   char block[4096];
@@ -126,7 +120,7 @@ std::optional<RunOutcome> FaultRun::RunWithin(std::chrono::seconds limit, std::s
   if (child == 0) {
     close(pipe_ends[0]);
     alarm(static_cast<unsigned>(limit.count()));
-    WriteAll(pipe_ends[1], Serialised(Run(tail)));
+    console::WriteAllBytes(pipe_ends[1], Serialised(Run(tail)));
     _exit(0);
   }
   close(pipe_ends[1]);
@@ -183,7 +177,7 @@ std::string BatchWithout(std::string_view batch, const std::vector<int>& lost) {
     kept += line;
     kept += kLineEnd;
   }
-  return kept.empty() ? std::string(kUpToDateLine) : kept;
+  return kept.empty() ? testing_support::UpToDateBatch() : kept;
 }
 
 }  // namespace fault_tests

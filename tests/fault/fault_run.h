@@ -22,9 +22,6 @@ constexpr std::string_view kTypicalAreaFile = "board/FAREA.DAT";
 // The name the typical run opens, as its messages show it.
 constexpr std::string_view kTypicalAreaFileName = "C:\\BOARD   \\FAREA.DAT";
 
-// The batch file's one line when no area needs work.
-constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
-
 struct RunOutcome {
   int status = -1;
   std::vector<std::string> rows;     // as shown: never-written cells as blanks, no trailing ones

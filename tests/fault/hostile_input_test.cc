@@ -16,10 +16,11 @@
 #include "dos/linux_dos.h"
 #include "planner/run_driver.h"
 #include "tests/fault/fault_run.h"
-#include "tests/fault/terminal_replay.h"
 #include "tests/run/kormak_process.h"
+#include "tests/support/expected_batch.h"
 #include "tests/support/output_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal_replay.h"
 #include "tools/farea_record_builder.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct TerminalRun {
   int status = -1;
   std::vector<std::string> rows;
   std::string painted;  // the terminal's bytes
-  fault_tests::TerminalReplay replay;
+  testing_support::TerminalReplay replay;
   std::string difference;  // between what the terminal shows and the screen model
 };
 
@@ -49,24 +50,26 @@ TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting 
     clock = [&now] { return now += console::TerminalView::kRefreshInterval; };
   }
   console::Console console(
-      std::make_unique<console::TerminalView>(terminal_file.fd(), std::move(clock)), false);
+      std::make_unique<console::TerminalView>(terminal_file.fd(), std::move(clock)));
   run_tests::UnpressedKeyboard keyboard(true);
   TerminalRun run;
   run.status = planner::RunDriver({console, dos, keyboard, tail}).Run();
   console.Flush();
   run.rows = run_tests::ShownRows(console.Screen());
   run.painted = terminal_file.Contents();
-  run.replay = fault_tests::ReplayTerminal(run.painted);
-  run.difference = fault_tests::DifferenceFromScreen(run.replay, console.Screen());
+  run.replay = testing_support::ReplayTerminal(run.painted);
+  run.difference = testing_support::DifferenceFromScreen(run.replay, console.Screen());
   return run;
 }
 
 // A batch file of whole lines, each the echo line alone or a command for a record of the file.
 void ExpectWellFormedBatch(const std::string& batch, size_t records) {
-  if (batch == fault_tests::kUpToDateLine) return;
+  if (batch == testing_support::UpToDateBatch()) return;
   EXPECT_TRUE(batch.ends_with("\r\n"));
   for (const std::string& line : fault_tests::BatchLines(batch)) {
-    EXPECT_TRUE(line.starts_with("DUNVREL /F:") || line.starts_with("ZELPORAK /F:")) << line;
+    EXPECT_TRUE(line.starts_with(planner::kIndexBuilderLine) ||
+                line.starts_with(planner::kConverterLine))
+        << line;
     EXPECT_GE(fault_tests::AreaOfLine(line), 1) << line;
     EXPECT_LE(fault_tests::AreaOfLine(line), static_cast<int>(records)) << line;
   }
@@ -127,7 +130,7 @@ TEST(HostileInputTest, HostileRecordsGiveADefinedRunAndASafeTerminal) {
     const auto before = run_tests::SnapshotFiles(dir.path());
     const TerminalRun run = RunOnTerminal(dir, "", Painting::kEveryOperation);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.replay.fault, "");
+    EXPECT_EQ(run.replay.fault(), "");
     if (!c.glyph.empty()) {
       EXPECT_NE(run.painted.find(c.glyph), std::string::npos);
     }
@@ -154,7 +157,7 @@ TEST(HostileInputTest, AllFortyThousandRecordsAreWalked) {
   std::string expected_batch;
   for (int area : due) {
     areas[static_cast<size_t>(area - 1)] = {"Due", "NEW", "OLD"};
-    expected_batch += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+    expected_batch += testing_support::AreaCommands(area);
   }
   dir.Write("FAREA.DAT", tools::MakeAreaFile(areas));
   const TerminalRun run = RunOnTerminal(dir, "", Painting::kAsTheViewThrottlesIt);
@@ -191,7 +194,7 @@ TEST(HostileInputTest, ACommandLineOfAHundredThousandCharactersFailsToOpenCleanl
     // In process on a terminal, with the tail as DOS would hand it over.
     const TerminalRun run = RunOnTerminal(dir, " " + c.argument, Painting::kEveryOperation);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.replay.fault, "");
+    EXPECT_EQ(run.replay.fault(), "");
     EXPECT_EQ(run.difference, "");
     EXPECT_EQ(dir.Read("kormakx.bat"), "");
     EXPECT_FALSE(dir.Exists("FAREA.DAT"));

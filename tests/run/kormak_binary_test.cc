@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/run/kormak_process.h"
+#include "tests/support/expected_batch.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
 namespace {
 
 using run_tests::ProcessResult;
+using testing_support::AreaCommands;
+using testing_support::UpToDateBatch;
 
 const std::string kNewLine = "\r\n";
 const std::string kBlankRow(79, ' ');
@@ -22,7 +27,6 @@ const std::string kHeader =
     "File Areas Needing Re-Indexing" +
     std::string(12, ' ') + "List File Stamp" + std::string(5, ' ') + "Index File Stamp\r\n" +
     std::string(39, '-') + "  " + std::string(17, '-') + "    " + std::string(17, '-') + "\r\n";
-const std::string kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n";
 
 // An area row as printed: the name from column 1, the list stamp from 42, the index stamp
 // from 63.
@@ -41,16 +45,11 @@ std::string CountLine(int count) {
   return kNewLine + "Number of Index Areas to Revise: " + std::to_string(count) + " " + kNewLine;
 }
 
-void UseTimeZone(const std::string& zone) {
-  setenv("TZ", zone.c_str(), 1);
-  tzset();
-}
-
 // A board in a temporary directory, run with the built binary; every run must leave
 // FAREA.DAT and the area files as they were, bytes and times.
 class KormakBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseTimeZone(zone_); }
+  void SetUp() override { time_zone_.emplace(zone_); }
 
   void LayOut(std::string_view description, const tools::BoardOptions& options = {}) {
     tools::LayOutBoard(tools::ParseBoardDescription(description), board_.path(), options);
@@ -70,6 +69,7 @@ class KormakBinaryTest : public ::testing::Test {
   std::string Batch() const { return board_.Read("kormakx.bat"); }
 
   std::string zone_ = "UTC";
+  std::optional<testing_support::ScopedTimeZone> time_zone_;
   testing_support::TempDir board_;
 };
 
@@ -91,9 +91,9 @@ TEST_F(KormakBinaryTest, TypicalRunWithAndWithoutTheConvertSwitch) {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{"areas"}, "DUNVREL /F:2\r\n"},
-      {{"areas", "/A"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
-      {{"AREAS", "/a"}, "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n"},
+      {{"areas"}, AreaCommands(2)},
+      {{"areas", "/A"}, AreaCommands(2, true)},
+      {{"AREAS", "/a"}, AreaCommands(2, true)},
   };
   for (const auto& c : cases) {
     // An earlier, longer script is always replaced.
@@ -115,7 +115,7 @@ Graphics  | C:\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\FILES\GFX.IDX   | 1996
   const ProcessResult result = Run({"c:\\areas", "/a"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kTypicalStream);
-  EXPECT_EQ(Batch(), "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n");
+  EXPECT_EQ(Batch(), AreaCommands(2, true));
 
   // Only the first switch is taken out; the second stays in the name that is tried.
   const ProcessResult twice = Run({"/A/A"});
@@ -124,46 +124,47 @@ Graphics  | C:\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\FILES\GFX.IDX   | 1996
   EXPECT_EQ(Batch(), "");
 }
 
-TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsExamined) {
+// What FAREA.DAT holds decides the screen and the script: no whole record, no area due, or a
+// piece after the last whole record, which is never taken for a record.
+TEST_F(KormakBinaryTest, OnlyWholeRecordsAreExaminedAndNothingDueWritesTheEchoLine) {
   const std::string no_area = kHeader + kBlankRow + BlankRows(16);
   const struct {
     std::string name;
-    std::string farea;
+    std::string description;  // the board laid out, when there is one
+    std::string farea;        // else the bytes of FAREA.DAT
+    size_t trailing_bytes;
+    uintmax_t size;  // of FAREA.DAT
+    std::string output;
+    std::string batch;
   } cases[] = {
-      {"empty", ""},
-      {"shorter than a record", std::string(1279, '#')},
+      {"empty", "", "", 0, 0, no_area, UpToDateBatch()},
+      {"shorter than a record", "", std::string(1279, '#'), 0, 1279, no_area, UpToDateBatch()},
+      {"no area due",
+       R"(
+Games     | games.lst | 1995-06-08 10:00:00 | games.idx | 1995-06-09 14:05:42
+Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
+)",
+       "", 0, 2 * 1280,
+       kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") + kNewLine + kBlankRow +
+           kNewLine + Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") + kNewLine +
+           kBlankRow + BlankRows(1) + BlankRows(16),
+       UpToDateBatch()},
+      {"a piece after the last whole record", std::string(kTypicalBoard), "", 100, 3 * 1280 + 100,
+       kTypicalStream, AreaCommands(2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    board_.Write("FAREA.DAT", c.farea);
+    if (c.description.empty()) {
+      board_.Write("FAREA.DAT", c.farea);
+    } else {
+      LayOut(c.description, {.trailing_bytes = c.trailing_bytes});
+    }
+    ASSERT_EQ(std::filesystem::file_size(board_.path() / "FAREA.DAT"), c.size);
     const ProcessResult result = Run({});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, no_area);
-    EXPECT_EQ(Batch(), kUpToDateLine);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(Batch(), c.batch);
   }
-}
-
-TEST_F(KormakBinaryTest, WritesTheEchoLineWhenNoAreaIsDue) {
-  LayOut(R"(
-Games     | games.lst | 1995-06-08 10:00:00 | games.idx | 1995-06-09 14:05:42
-Utilities | utils.lst | 1995-06-08 10:00:00 | utils.idx | 1995-06-08 10:00:00
-)");
-  const ProcessResult result = Run({});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, kHeader + Row("Games", "06-08-95 10:00:00", "06-09-95 14:05:42") +
-                               kNewLine + kBlankRow + kNewLine +
-                               Row("Utilities", "06-08-95 10:00:00", "06-08-95 10:00:00") +
-                               kNewLine + kBlankRow + BlankRows(1) + BlankRows(16));
-  EXPECT_EQ(Batch(), kUpToDateLine);
-}
-
-TEST_F(KormakBinaryTest, IgnoresAPieceAfterTheLastWholeRecord) {
-  LayOut(kTypicalBoard, {.trailing_bytes = 100});
-  ASSERT_EQ(std::filesystem::file_size(board_.path() / "FAREA.DAT"), 3 * 1280 + 100u);
-  const ProcessResult result = Run({});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, kTypicalStream);
-  EXPECT_EQ(Batch(), "DUNVREL /F:2\r\n");
 }
 
 TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
@@ -185,8 +186,8 @@ TEST_F(KormakBinaryTest, WritesAreasThreeAndTwelveByTheirNumbers) {
     std::vector<std::string> arguments;
     std::string batch;
   } cases[] = {
-      {{"areas"}, "DUNVREL /F:3\r\nDUNVREL /F:12\r\n"},
-      {{"areas", "/A"}, "ZELPORAK /F:3\r\nDUNVREL /F:3\r\nZELPORAK /F:12\r\nDUNVREL /F:12\r\n"},
+      {{"areas"}, AreaCommands(3) + AreaCommands(12)},
+      {{"areas", "/A"}, AreaCommands(3, true) + AreaCommands(12, true)},
   };
   for (const auto& c : cases) {
     const ProcessResult result = Run(c.arguments);
@@ -285,7 +286,9 @@ TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
   const ProcessResult version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "kormak 1.1.0\n");
+  EXPECT_EQ(version.output,
+            "kormak 1.1.0\nCopyright (C) 2026 Korvex.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n");
   const ProcessResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: kormak", 0), 0u);

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "tests/run/board_run.h"
+#include "tests/support/expected_batch.h"
 
 namespace {
 
 using run_tests::AreaLine;
 using run_tests::BoardRun;
 using run_tests::ShownAreaRow;
+using testing_support::AreaCommands;
 using testing_support::DosCallKind;
+using testing_support::UpToDateBatch;
 
 const std::string kSubtitle = "Re-index planner for file areas";
 const std::string kHeading = "File Areas Needing Re-Indexing" + std::string(12, ' ') +
@@ -32,8 +35,7 @@ std::string DueAreas(int count) {
 
 std::string IndexLines(int first, int last) {
   std::string lines;
-  for (int area = first; area <= last; ++area)
-    lines += "DUNVREL /F:" + std::to_string(area) + "\r\n";
+  for (int area = first; area <= last; ++area) lines += AreaCommands(area);
   return lines;
 }
 
@@ -75,7 +77,7 @@ TEST(RunScreenTest, KeepsTheRowsOfTheSecondAndFourthOfFiveAreas) {
                Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow("Area02", true),
                      ShownAreaRow("Area04", true), "", "", "Number of Index Areas to Revise: 2"}),
                11, 1);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:2\r\nDUNVREL /F:4\r\n");
+  EXPECT_EQ(run.Batch(), AreaCommands(2) + AreaCommands(4));
 }
 
 TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
@@ -84,7 +86,7 @@ TEST(RunScreenTest, BlanksTheTableWhenNoAreaIsDue) {
              {.farea_path = "areas/FAREA.DAT"});
   EXPECT_EQ(run.Run(" areas /A"), 0);
   ExpectScreen(run, Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule}), 9, 1);
-  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+  EXPECT_EQ(run.Batch(), UpToDateBatch());
 }
 
 TEST(RunScreenTest, ScrollsOnceTheCountLineOrTheRowsPassTheWindow) {
@@ -151,51 +153,77 @@ TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
   std::filesystem::resize_file(run.Dir().Write("FAREA.DAT", ""), uintmax_t{kZeroRecords} * 1280);
   std::ofstream(farea, std::ios::binary | std::ios::app) << run.Dir().Read("last.dat");
   EXPECT_EQ(run.Run(""), 0);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:32768\r\n");
+  EXPECT_EQ(run.Batch(), AreaCommands(32768));
   EXPECT_EQ(run.ShownRows()[6 - 1], ShownAreaRow("Last", true));
   EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
 }
 
-TEST(RunScreenTest, AnUnreadableRecordIsPassedOverAndReported) {
-  // Area 64 is due; the read of the records from 65 on fails once. Were area 65 examined with
-  // the fields left in the buffer, it would come out due as well.
+// Seventy areas of which only area 64 is due.
+std::string Area64DueOf70() {
   std::string description;
   for (int area = 1; area <= 70; ++area) description += AreaLine(Name(area), area == 64);
-  BoardRun run;
-  run.LayOut(description);
-  run.Dos().FailCall(DosCallKind::kRead, 2, {dos::DosFailure::kDeviceIo});
-  EXPECT_EQ(run.Run(""), 1);
-  ExpectScreen(run,
-               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true),
-                     "", "", "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
-               11, 1);
-  EXPECT_EQ(run.Batch(), "DUNVREL /F:64\r\n");
+  return description;
 }
 
-TEST(RunScreenTest, AFileWhoseLengthCannotBeAskedIsReportedUnread) {
-  BoardRun run;
-  run.LayOut(DueAreas(2));
-  run.Dos().FailCall(DosCallKind::kLength, 1, {dos::DosFailure::kDeviceIo});
-  EXPECT_EQ(run.Run(""), 1);
-  ExpectScreen(
-      run,
-      Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
-      10, 1);
-  EXPECT_EQ(run.Batch(), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
-}
-
-TEST(RunScreenTest, AFailedWriteAndALostRecordAreReportedAtTheFinalCursor) {
-  BoardRun run;
-  run.LayOut(DueAreas(2), {.farea_path = "areas/FAREA.DAT"});
-  run.Dos().FailCall(DosCallKind::kWrite, 1, {dos::DosFailure::kDiskFull});
-  run.Dos().FailCall(DosCallKind::kRead, 1, {dos::DosFailure::kDeviceIo});
-  EXPECT_EQ(run.Run(" c:\\areas /a"), 1);
-  ExpectScreen(run,
-               Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(2), true), "",
-                     "", "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
-                     "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
-               12, 1);
-  EXPECT_EQ(run.Batch(), "");
+TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
+  struct FailedCall {
+    DosCallKind kind;
+    int call;
+    dos::DosFailure failure;
+  };
+  const struct {
+    const char* name;
+    std::string description;
+    std::string farea_path;
+    std::string tail;
+    std::vector<FailedCall> failed;
+    std::vector<std::string> rows;
+    int cursor_row;
+    std::string batch;
+  } cases[] = {
+      // The read of the records from 65 on fails once. Were area 65 examined with the fields
+      // left in the buffer, it would come out due as well.
+      {"an unreadable record is passed over",
+       Area64DueOf70(),
+       "FAREA.DAT",
+       "",
+       {{DosCallKind::kRead, 2, dos::DosFailure::kDeviceIo}},
+       Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true), "", "",
+             "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
+       11,
+       AreaCommands(64)},
+      {"a file whose length cannot be asked is left unread",
+       DueAreas(2),
+       "FAREA.DAT",
+       "",
+       {{DosCallKind::kLength, 1, dos::DosFailure::kDeviceIo}},
+       Rows(
+           {"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
+       10,
+       UpToDateBatch()},
+      {"a failed write and a lost record, reported at the final cursor",
+       DueAreas(2),
+       "areas/FAREA.DAT",
+       " c:\\areas /a",
+       {{DosCallKind::kWrite, 1, dos::DosFailure::kDiskFull},
+        {DosCallKind::kRead, 1, dos::DosFailure::kDeviceIo}},
+       Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(2), true), "", "",
+             "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
+             "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
+       12,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardRun run;
+    run.LayOut(c.description, {.farea_path = c.farea_path});
+    for (const FailedCall& failed : c.failed) {
+      run.Dos().FailCall(failed.kind, failed.call, {failed.failure});
+    }
+    EXPECT_EQ(run.Run(c.tail), 1);
+    ExpectScreen(run, c.rows, c.cursor_row, 1);
+    EXPECT_EQ(run.Batch(), c.batch);
+  }
 }
 
 TEST(RunScreenTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {

@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -36,8 +37,7 @@ std::string DueAreas(int count) {
 
 TEST(TerminalRunTest, TheTerminalShowsWhatTheScreenModelHolds) {
   KORMAK_REQUIRE_TOOL("tmux");
-  setenv("TZ", "UTC", 1);
-  tzset();
+  const testing_support::ScopedTimeZone utc("UTC");
   const struct {
     std::string name;
     std::string description;

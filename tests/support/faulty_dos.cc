@@ -42,7 +42,7 @@ const DosError* FaultyDos::CountCall(DosCallKind kind) {
 }
 
 void FaultyDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
-  if (!IsFindFirst(interrupt, in)) return inner_.CallDosService(interrupt, in, out);
+  if (!IsFindFirst(interrupt, in)) return DosPassThrough::CallDosService(interrupt, in, out);
   const ActionsAfter after(*this, DosCallKind::kFindFirst);
   if (const DosError* error = CountCall(DosCallKind::kFindFirst)) {
     out = in;
@@ -50,44 +50,44 @@ void FaultyDos::CallDosService(uint8_t interrupt, const RegisterSet& in, Registe
     out.ax = error->Code();
     return;
   }
-  inner_.CallDosService(interrupt, in, out);
+  DosPassThrough::CallDosService(interrupt, in, out);
 }
 
 DosResult<FileHandle> FaultyDos::Open(std::string_view name, dos::OpenMode mode) {
   const ActionsAfter after(*this, DosCallKind::kOpen);
   if (const DosError* error = CountCall(DosCallKind::kOpen)) return *error;
-  return inner_.Open(name, mode);
+  return DosPassThrough::Open(name, mode);
 }
 
 DosResult<FileHandle> FaultyDos::Create(std::string_view name) {
   const ActionsAfter after(*this, DosCallKind::kCreate);
   if (const DosError* error = CountCall(DosCallKind::kCreate)) return *error;
-  return inner_.Create(name);
+  return DosPassThrough::Create(name);
 }
 
 DosResult<size_t> FaultyDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
   const ActionsAfter after(*this, DosCallKind::kRead);
   if (const DosError* error = CountCall(DosCallKind::kRead)) return *error;
-  return inner_.ReadAt(file, offset, into);
+  return DosPassThrough::ReadAt(file, offset, into);
 }
 
 DosStatus FaultyDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
   const ActionsAfter after(*this, DosCallKind::kWrite);
   if (const DosError* error = CountCall(DosCallKind::kWrite)) return *error;
-  return inner_.Write(file, bytes);
+  return DosPassThrough::Write(file, bytes);
 }
 
 DosResult<int64_t> FaultyDos::Length(FileHandle file) {
   const ActionsAfter after(*this, DosCallKind::kLength);
   if (const DosError* error = CountCall(DosCallKind::kLength)) return *error;
-  return inner_.Length(file);
+  return DosPassThrough::Length(file);
 }
 
 DosStatus FaultyDos::Close(FileHandle file) {
   const ActionsAfter after(*this, DosCallKind::kClose);
   const DosError* error = CountCall(DosCallKind::kClose);
   // The handle is released either way, so that a failed close leaks nothing.
-  const DosStatus closed = inner_.Close(file);
+  const DosStatus closed = DosPassThrough::Close(file);
   if (error != nullptr) return *error;
   return closed;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "tests/support/dos_pass_through.h"
 
 namespace testing_support {
 
@@ -25,9 +26,9 @@ enum class DosCallKind : uint8_t {
 };
 constexpr size_t kDosCallKinds = 9;
 
-class FaultyDos : public dos::DosServices {
+class FaultyDos : public DosPassThrough {
  public:
-  explicit FaultyDos(dos::DosServices& inner) : inner_(inner) {}
+  using DosPassThrough::DosPassThrough;
 
   // The `k`-th call of `kind` (counted from 1 over the wrapper's life) fails with `error`.
   // A failed call does not reach the wrapped services, except close, which still closes.
@@ -38,7 +39,6 @@ class FaultyDos : public dos::DosServices {
   // How many calls of `kind` were made so far, failed ones included.
   int Calls(DosCallKind kind) const { return calls_[Index(kind)]; }
 
-  dos::DataSegment& Memory() override { return inner_.Memory(); }
   // A failed find first stores the input registers with the carry flag set and AX = the code.
   void CallDosService(uint8_t interrupt, const dos::RegisterSet& in,
                       dos::RegisterSet& out) override;
@@ -81,7 +81,6 @@ class FaultyDos : public dos::DosServices {
   // Counts one call of `kind`; the error it must fail with, if one is planned for it.
   const dos::DosError* CountCall(DosCallKind kind);
 
-  dos::DosServices& inner_;
   std::array<int, kDosCallKinds> calls_{};
   std::vector<PlannedFailure> failures_;
   std::vector<PlannedAction> actions_;

@@ -7,7 +7,7 @@
 
 #include "tests/support/faulty_dos.h"
 
-namespace run_tests {
+namespace testing_support {
 
 struct RecordedCall {
   uint8_t interrupt;
@@ -16,7 +16,7 @@ struct RecordedCall {
   std::string text_at_ds_dx;
 };
 
-class RegisterRecorder : public testing_support::FaultyDos {
+class RegisterRecorder : public FaultyDos {
  public:
   using FaultyDos::FaultyDos;
 
@@ -40,4 +40,4 @@ class RegisterRecorder : public testing_support::FaultyDos {
   std::vector<dos::OpenMode> open_modes;
 };
 
-}  // namespace run_tests
+}  // namespace testing_support

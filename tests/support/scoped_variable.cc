@@ -1,4 +1,4 @@
-#include "tests/dos/scoped_variable.h"
+#include "tests/support/scoped_variable.h"
 
 #include <cstdlib>
 #include <ctime>

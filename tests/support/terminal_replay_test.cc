@@ -1,6 +1,6 @@
 // The replay the hostile-input tests judge the terminal by: it must refuse every byte a
 // terminal would act on, or it would let the faults it is there to catch pass.
-#include "tests/fault/terminal_replay.h"
+#include "tests/support/terminal_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(TerminalReplayTest, TakesCursorMovesAndGlyphsOnlyInsideTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(fault_tests::ReplayTerminal(c.bytes).fault.empty(), c.safe);
+    EXPECT_EQ(testing_support::ReplayTerminal(c.bytes).fault().empty(), c.safe);
   }
 }
 
@@ -49,17 +49,34 @@ TEST(TerminalReplayTest, ComparesEveryTouchedCellAndTheCursorWithTheModel) {
       painted += row == 1 && column == 1 ? "A" : row == 1 && column == 2 ? "\xe2\x98\xba" : " ";
     }
   }
-  EXPECT_EQ(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;3H"), screen),
-      "");
-  EXPECT_NE(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;4H"), screen),
-      "");
+  EXPECT_EQ(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;3H"), screen),
+            "");
+  EXPECT_NE(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;4H"), screen),
+            "");
   screen.PlaceCursor(1, 2);
   screen.Print("B");
-  EXPECT_NE(
-      fault_tests::DifferenceFromScreen(fault_tests::ReplayTerminal(painted + "\x1b[1;3H"), screen),
-      "");
+  EXPECT_NE(testing_support::DifferenceFromScreen(
+                testing_support::ReplayTerminal(painted + "\x1b[1;3H"), screen),
+            "");
+}
+
+TEST(TerminalReplayTest, BytesFedInPiecesReplayAsOne) {
+  // A move, two glyphs, a move and a bell; cut between any two of them, as paints end.
+  const std::string bytes = "\x1b[2;79HA\xe2\x98\xba\x1b[1;1H\x07";
+  for (const size_t cut : {0, 7, 8, 11, 17, 18}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    testing_support::TerminalReplay replay;
+    replay.Feed(bytes.substr(0, cut));
+    replay.Feed(bytes.substr(cut));
+    EXPECT_EQ(replay.Cell(2, 79), U'A');
+    EXPECT_EQ(replay.Cell(2, 80), U'\u263A');
+    EXPECT_EQ(replay.glyphs_written(), 2);
+    EXPECT_EQ(replay.row(), 1);
+    EXPECT_EQ(replay.column(), 1);
+    EXPECT_EQ(replay.fault(), "a control or malformed byte at byte 17");
+  }
 }
 
 }  // namespace

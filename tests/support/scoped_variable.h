@@ -1,5 +1,5 @@
 // An environment variable set (or unset) for one scope of a test and put back afterwards;
-// for TZ, the C library's idea of the local zone follows.
+// for TZ, the C library's idea of the local zone follows. Tests set their zone only so.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,12 @@ class ScopedVariable {
 
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// The local zone, TZ, for one scope.
+class ScopedTimeZone : public ScopedVariable {
+ public:
+  explicit ScopedTimeZone(const std::string& zone) : ScopedVariable("TZ", zone) {}
 };
 
 }  // namespace testing_support

@@ -1,0 +1,42 @@
+// The console's plain stream, written when standard output is redirected: printed text as it
+// is, every line end as CR LF, tabs as blanks, and no wrap at column 80.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// Where the plain stream's bytes go: standard output, or a recorder in tests.
+class StreamSink {
+ public:
+  virtual ~StreamSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // Writes out every byte held back.
+  virtual void Flush() = 0;
+  // 0, or the errno of the first write that failed.
+  virtual int Error() const = 0;
+};
+
+class PlainStream {
+ public:
+  explicit PlainStream(std::unique_ptr<StreamSink> sink);
+
+  // A text that does not fit the rest of the line starts a new one, counting columns from the
+  // last line end.
+  void Print(std::string_view text);
+  void EndLine();
+  // Blanks up to the column; from beyond it, a new line first.
+  void TabTo(int column);
+  void Flush();
+  int Error() const { return sink_->Error(); }
+
+ private:
+  std::unique_ptr<StreamSink> sink_;
+  int column_ = 1;  // counted from the stream's last line end
+  // Reused for a tab's blanks, so printing does not allocate once it has grown.
+  std::string blanks_;
+};
+
+}  // namespace console

@@ -1,0 +1,41 @@
+#include "dos/find_first_client.h"
+
+#include <algorithm>
+
+namespace dos {
+
+FindFirstClient::FindFirstClient(DosServices& dos, uint16_t search_path_room)
+    : dos_(dos),
+      transfer_area_(dos.Memory().Reserve(kTransferAreaSize)),
+      search_path_(dos.Memory().Reserve(search_path_room)),
+      search_path_room_(search_path_room) {}
+
+void FindFirstClient::SetTransferArea(uint16_t buffer_offset) {
+  in_.ax = ServiceWord(kSetTransferAreaFunction);
+  in_.ds = DataSegment::kSegment;
+  in_.dx = buffer_offset;
+  dos_.CallDosService(kDosInterrupt, in_, out_);
+}
+
+SearchOutcome FindFirstClient::FindFirst(uint16_t mask, std::string_view search_path) {
+  in_.ax = ServiceWord(kFindFirstFunction);
+  in_.cx = mask;
+  if (search_path.size() >= search_path_room_) {
+    return {false, DosError{DosFailure::kPathNotFound}.Code()};
+  }
+  const std::span<uint8_t> text = dos_.Memory().Bytes(search_path_, search_path_room_);
+  std::copy(search_path.begin(), search_path.end(), text.begin());
+  text[search_path.size()] = 0;
+  in_.ds = DataSegment::kSegment;
+  in_.dx = search_path_;
+  dos_.CallDosService(kDosInterrupt, in_, out_);
+  if ((out_.flags & kCarryFlag) == 0) return {true, 0};
+  return {false, out_.ax};
+}
+
+TransferAreaView FindFirstClient::TransferArea() {
+  return TransferAreaView(
+      dos_.Memory().Bytes(transfer_area_, kTransferAreaSize).subspan<0, kTransferAreaSize>());
+}
+
+}  // namespace dos
