@@ -37,17 +37,4 @@ void EntryLookup::CopyEntry(DirEntry& entry) {
   entry.attribute = area.Attribute();
 }
 
-void EntryLookup::LookAhead(std::span<const std::string_view> specs) {
-  // Only the searches that reach DOS: a spec without room never does.
-  hinted_.clear();
-  for (const std::string_view spec : specs) {
-    if (spec.size() < kFileSpecRoom) hinted_.push_back(spec);
-  }
-  dos_.LookAhead(hinted_);
-}
-
-void EntryLookup::EndLookAhead() {
-  dos_.EndLookAhead();
-}
-
 }  // namespace dirent

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dirent/dir_entry.h"
 #include "dos/dos_services.h"
@@ -34,10 +33,12 @@ class EntryLookup {
   int16_t FindFirstEntry(int16_t mask, std::string_view search_path, DirEntry& entry);
   // Copies the fields of the transfer area into `entry`.
   void CopyEntry(DirEntry& entry);
-  // The specs that LookupEntry will be asked for next, in order: DOS may look them up ahead.
-  void LookAhead(std::span<const std::string_view> specs);
-  // No more specs will be hinted.
-  void EndLookAhead();
+  // The search paths LookupEntry will be asked for next, in order: DOS may look them up ahead.
+  void LookAhead(std::span<const std::string_view> search_paths) {
+    client_.LookAhead(search_paths);
+  }
+  // No more search paths will be hinted.
+  void EndLookAhead() { client_.EndLookAhead(); }
 
   const DirEntry& Entry() const { return entry_; }
   uint16_t TransferArea() const { return client_.TransferAreaOffset(); }
@@ -45,7 +46,6 @@ class EntryLookup {
  private:
   dos::FindFirstClient client_;
   DirEntry entry_;
-  std::vector<std::string_view> hinted_;
 };
 
 }  // namespace dirent

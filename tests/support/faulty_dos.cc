@@ -95,14 +95,14 @@ DosStatus FaultyDos::Close(FileHandle file) {
 void FaultyDos::LookAhead(std::span<const std::string_view> search_paths) {
   const ActionsAfter after(*this, DosCallKind::kLookAhead);
   if (CountCall(DosCallKind::kLookAhead) != nullptr) return;
-  inner_.LookAhead(search_paths);
+  DosPassThrough::LookAhead(search_paths);
 }
 
 void FaultyDos::EndLookAhead() {
   const ActionsAfter after(*this, DosCallKind::kEndLookAhead);
   // Ending cannot fail: a failed one still ends, as a failed close still closes.
   CountCall(DosCallKind::kEndLookAhead);
-  inner_.EndLookAhead();
+  DosPassThrough::EndLookAhead();
 }
 
 }  // namespace testing_support
