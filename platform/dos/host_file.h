@@ -11,8 +11,5 @@ namespace dos {
 
 // An existing regular file; a directory, FIFO, device or socket fails at once.
 DosResult<int> OpenHostFile(const std::string& host_path, OpenMode mode);
-// Creates or empties a regular file; a character device (such as /dev/full behind a link)
-// is taken as it is, and its writes tell how it fares. A directory or FIFO fails at once.
-DosResult<int> CreateHostFile(const std::string& host_path);
 
 }  // namespace dos

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_map>
 
 #include "dos/file_path.h"
 #include "dos/find_first.h"
 #include "dos/handle_table.h"
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
+#include "dos/replacement_file.h"
 #include "dos/stat_ahead.h"
 #include "dos/transfer_area.h"
 
@@ -48,6 +50,8 @@ struct LinuxDos::State {
   PathResolver resolver;
   FindFirst find_first;
   HandleTable files;
+  // The files that take their names when closed, by handle.
+  std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
   DosPath scratch_path;
   std::unique_ptr<StatAhead> ahead;
@@ -130,9 +134,11 @@ DosResult<FileHandle> LinuxDos::Create(std::string_view name) {
   const DosResult<std::string> path =
       HostFilePath(state_->resolver, name, FileIntent::kCreate, state_->scratch_path);
   if (!path.ok()) return path.error();
-  const DosResult<int> descriptor = CreateHostFile(path.value());
-  if (!descriptor.ok()) return descriptor.error();
-  return state_->files.Add(descriptor.value());
+  DosResult<ReplacementFile> created = CreateReplacementFile(path.value());
+  if (!created.ok()) return created.error();
+  const FileHandle handle = state_->files.Add(created.value().descriptor);
+  state_->replacements.emplace(handle, created.value());
+  return handle;
 }
 
 DosResult<size_t> LinuxDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
@@ -178,12 +184,33 @@ DosResult<int64_t> LinuxDos::Length(FileHandle file) {
   return static_cast<int64_t>(end);
 }
 
+DosStatus LinuxDos::Truncate(FileHandle file) {
+  const std::optional<int> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return ErrorFromErrno(EBADF);
+  if (ftruncate(*descriptor, 0) != 0 || lseek(*descriptor, 0, SEEK_SET) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  return DosOk{};
+}
+
 DosStatus LinuxDos::Close(FileHandle file) {
   const std::optional<int> descriptor = state_->files.Release(file);
   if (!descriptor) return ErrorFromErrno(EBADF);
   // The descriptor is gone whatever close says; EINTR must not lead to a second close.
-  if (close(*descriptor) != 0 && errno != EINTR) return ErrorFromErrno(errno);
-  return DosOk{};
+  const bool closed = close(*descriptor) == 0 || errno == EINTR;
+  const int close_error = errno;
+  const auto replacement = state_->replacements.find(file);
+  if (replacement == state_->replacements.end()) {
+    return closed ? DosStatus(DosOk{}) : ErrorFromErrno(close_error);
+  }
+  const ReplacementFile done = std::move(replacement->second);
+  state_->replacements.erase(replacement);
+  // A file whose last bytes may not have reached the disk must not take the name.
+  if (!closed) {
+    unlink(done.temporary_path.c_str());
+    return ErrorFromErrno(close_error);
+  }
+  return CommitReplacementFile(done);
 }
 
 void LinuxDos::LookAhead(std::span<const std::string_view> search_paths) {

@@ -35,6 +35,7 @@ class LinuxDos : public DosServices {
   DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) override;
   DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) override;
   DosResult<int64_t> Length(FileHandle file) override;
+  DosStatus Truncate(FileHandle file) override;
   DosStatus Close(FileHandle file) override;
   // Resolves each hinted path by the same rules and state as find first would now; only those
   // whose final stat that tells are looked up ahead.
