@@ -2,11 +2,12 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -21,16 +22,18 @@
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 constexpr std::string_view kUsage =
     "Usage: kormak [directory] [/A]\n"
     "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
     "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>;\n"
+    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
+    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
     "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
-    "255 kormakx.bat not created.\n";
+    "2 drives not set up, 255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
@@ -53,12 +56,18 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
   const char* width = std::getenv("KORVEX_LOOKAHEAD");
   if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
   if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
-  std::fputs("kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n", stderr);
+  console::WriteAllBytes(kStandardError,
+                         "kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n");
   return dos::MachineLookaheadWidth();
 }
 
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
-  dos::LinuxDos dos(dos::DriveMapFromEnvironment(), ".", LookaheadFromEnvironment());
+  dos::DriveSetup drives = dos::DrivesFromEnvironment();
+  if (!drives.ok()) {
+    console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
+    return planner::kDriveSetupStatus;
+  }
+  dos::LinuxDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   console::TerminalKeyboard keyboard;
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});

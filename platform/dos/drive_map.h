@@ -9,8 +9,17 @@ namespace dos {
 // Drive letter (capital) to the host directory it stands for.
 using DriveMap = std::map<char, std::string>;
 
-// KORVEX_DRIVE_<letter>=<host directory> for each letter set (an empty value counts as not
-// set); C: is "/" unless set.
-DriveMap DriveMapFromEnvironment();
+struct DriveSetup {
+  DriveMap drives;
+  // Why the drives cannot be had (a configuration line that is not read); empty when they can.
+  std::string refusal;
+
+  bool ok() const { return refusal.empty(); }
+};
+
+// The mounts of the DOSBox configuration files that KORVEX_DOSBOX_CONF lists (separated by
+// ":"), with KORVEX_DRIVE_<letter>=<host directory> over them for each letter set (an empty
+// value counts as not set). Without a configuration, C: is "/" unless set.
+DriveSetup DrivesFromEnvironment();
 
 }  // namespace dos

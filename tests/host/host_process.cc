@@ -7,18 +7,12 @@
 
 #include <stdexcept>
 
+#include "tests/support/argument_pointers.h"
 #include "tests/support/expected_batch.h"
 #include "tests/support/temp_dir.h"
 
 namespace host_tests {
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // In the child: standard output as `output` asks; false when it could not be set up.
 bool SetUpOutput(Output output, const std::filesystem::path& file) {
@@ -57,8 +51,8 @@ HostResult RunKormak(const std::filesystem::path& directory,
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = {"TZ=UTC"};
   envp.insert(envp.end(), environment.begin(), environment.end());
-  std::vector<char*> argv_pointers = Pointers(argv);
-  std::vector<char*> envp_pointers = Pointers(envp);
+  std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);
+  std::vector<char*> envp_pointers = testing_support::ArgumentPointers(envp);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -84,7 +78,7 @@ HostResult RunKormak(const std::filesystem::path& directory,
 
 int RunShell(const std::vector<std::string>& argv) {
   std::vector<std::string> texts = argv;
-  std::vector<char*> pointers = Pointers(texts);
+  std::vector<char*> pointers = testing_support::ArgumentPointers(texts);
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
