@@ -1,6 +1,8 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,7 @@ constexpr std::string_view kUsage =
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
     "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
     "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
+    "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
     "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
     "2 drives not set up, 255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
@@ -47,13 +50,23 @@ int EndWithOutput(int status, planner::StandardDescriptors descriptors, int outp
   return planner::StatusAfterHostFailure(status);
 }
 
+// KORVEX_LOOKAHEAD when it is set and valid, else the machine's own.
+dos::LookaheadWidth LookaheadFromEnvironment() {
+  const char* width = std::getenv("KORVEX_LOOKAHEAD");
+  if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
+  if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
+  console::WriteAllBytes(kStandardError,
+                         "kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n");
+  return dos::MachineLookaheadWidth();
+}
+
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
     console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
     return planner::kDriveSetupStatus;
   }
-  dos::LinuxDos dos(std::move(drives.drives));
+  dos::LinuxDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
