@@ -31,8 +31,9 @@ constexpr std::string_view kUsage =
     "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
     "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
-    "2 drives not set up, 255 kormakx.bat not created.\n";
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, the report not written or a\n"
+    "file not looked up for a reason named on standard error, 2 drives not set up,\n"
+    "255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
@@ -71,8 +72,14 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
-  const int status = driver.Run();
+  int status = driver.Run();
   console->Flush();
+  // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
+  // a success.
+  for (const dos::HostFault& fault : dos.HostFaults()) {
+    planner::ReportHostFailure(fault.host_path, fault.error);
+    status = planner::StatusAfterHostFailure(status);
+  }
   return EndWithOutput(status, descriptors, console->OutputError());
 }
 
