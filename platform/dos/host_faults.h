@@ -17,7 +17,7 @@ struct HostFault {
 class HostFaults {
  public:
   // Notes that a call on `host_path` failed with `error`, unless the error only says that a
-  // name does not exist (DOS's "File not found" and "Path not found").
+  // name does not exist or cannot (DOS's "File not found" and "Path not found").
   void Note(const std::string& host_path, int error);
   const std::vector<HostFault>& All() const { return faults_; }
 
