@@ -32,10 +32,10 @@ std::string ReportedName(const HostEntry& entry) {
   return entry.short_form ? NameFromForm(*entry.short_form) : CutToShortName(entry.host_name);
 }
 
-FoundEntry EntryOf(const struct stat& info, std::string name) {
+FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = AttributeOf(info);
-  entry.stamp = TimestampFromHostTime(info.st_mtime);
+  entry.stamp = stamps.FromHostTime(info.st_mtime);
   if (S_ISREG(info.st_mode)) {
     constexpr auto kLargest = std::numeric_limits<uint32_t>::max();
     entry.size = info.st_size > kLargest ? kLargest : static_cast<uint32_t>(info.st_size);
@@ -44,10 +44,10 @@ FoundEntry EntryOf(const struct stat& info, std::string name) {
   return entry;
 }
 
-FoundEntry DeviceEntry(std::string_view device) {
+FoundEntry DeviceEntry(std::string_view device, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = kDeviceAttribute;
-  entry.stamp = TimestampFromHostTime(std::time(nullptr));
+  entry.stamp = stamps.FromHostTime(std::time(nullptr));
   entry.name = std::string(device);
   return entry;
 }
@@ -73,7 +73,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
     if (!entry.ok()) return entry.error();
     // DOS answers "no more files" for a name its directory does not hold.
     if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};
-    return EntryOf(*entry.value().info, ReportedName(entry.value()));
+    return EntryOf(*entry.value().info, ReportedName(entry.value()), stamps_);
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();
@@ -83,7 +83,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
   if (name.wildcard) {
     return name.form ? SearchWildcard(directory.value(), *name.form, mask) : no_more_files;
   }
-  return DeviceEntry(*name.device);
+  return DeviceEntry(*name.device, stamps_);
 }
 
 DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directory,
@@ -93,7 +93,7 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
     for (const std::string_view dots : {std::string_view("."), std::string_view("..")}) {
       if (FormMatches(pattern, DotForm(dots)) &&
           stat(JoinHostPath(directory.host_path, dots).c_str(), &info) == 0) {
-        FoundEntry entry = EntryOf(info, std::string(dots));
+        FoundEntry entry = EntryOf(info, std::string(dots), stamps_);
         entry.attribute = kDirectoryAttribute;
         return entry;
       }
@@ -104,7 +104,8 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
     for (const ListedName& listed : listing->short_names) {
       if (!FormMatches(pattern, listed.form)) continue;
       if (stat(JoinHostPath(directory.host_path, listed.name).c_str(), &info) != 0) continue;
-      if (MaskAdmits(mask, AttributeOf(info))) return EntryOf(info, NameFromForm(listed.form));
+      if (MaskAdmits(mask, AttributeOf(info)))
+        return EntryOf(info, NameFromForm(listed.form), stamps_);
     }
   }
   return DosError{DosFailure::kNoMoreFiles};

@@ -13,6 +13,7 @@
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
 #include "dos/replacement_file.h"
+#include "dos/stat_ahead.h"
 #include "dos/transfer_area.h"
 
 namespace dos {
@@ -32,10 +33,15 @@ struct ServiceOutcome {
 }  // namespace
 
 struct LinuxDos::State {
-  State(DriveMap drives, std::string current_directory)
+  State(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
       : resolver(std::move(drives), std::move(current_directory)),
         find_first(resolver),
-        transfer_area(memory.Reserve(kTransferAreaSize)) {}
+        transfer_area(memory.Reserve(kTransferAreaSize)) {
+    if (lookahead.in_flight > 1 || lookahead.adapt) {
+      ahead = std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt);
+      resolver.TakeStatsFrom(ahead.get());
+    }
+  }
 
   ServiceOutcome SetTransferArea(const RegisterSet& registers);
   ServiceOutcome FindFirstEntry(const RegisterSet& registers);
@@ -48,6 +54,8 @@ struct LinuxDos::State {
   std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
   DosPath scratch_path;
+  std::unique_ptr<StatAhead> ahead;
+  std::vector<std::string> predicted;  // kept between hints so that its room is reused
 };
 
 ServiceOutcome LinuxDos::State::SetTransferArea(const RegisterSet& registers) {
@@ -73,8 +81,8 @@ ServiceOutcome LinuxDos::State::FindFirstEntry(const RegisterSet& registers) {
   return {false, 0};
 }
 
-LinuxDos::LinuxDos(DriveMap drives, std::string current_directory)
-    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory))) {}
+LinuxDos::LinuxDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
+    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory), lookahead)) {}
 
 LinuxDos::~LinuxDos() = default;
 
@@ -82,8 +90,16 @@ DataSegment& LinuxDos::Memory() {
   return state_->memory;
 }
 
+const std::vector<HostFault>& LinuxDos::HostFaults() const {
+  return state_->resolver.Faults().All();
+}
+
 uint64_t LinuxDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
+}
+
+uint64_t LinuxDos::StatsTakenAhead() const {
+  return state_->ahead ? state_->ahead->Answered() : 0;
 }
 
 void LinuxDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
@@ -199,6 +215,22 @@ DosStatus LinuxDos::Close(FileHandle file) {
     return ErrorFromErrno(close_error);
   }
   return CommitReplacementFile(done);
+}
+
+void LinuxDos::LookAhead(std::span<const std::string_view> search_paths) {
+  if (!state_->ahead) return;
+  state_->predicted.clear();
+  for (const std::string_view search_path : search_paths) {
+    ParseDosPath(search_path, state_->scratch_path);
+    std::optional<std::string> host_path =
+        state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
+    if (host_path) state_->predicted.push_back(std::move(*host_path));
+  }
+  state_->ahead->Queue(state_->predicted);
+}
+
+void LinuxDos::EndLookAhead() {
+  if (state_->ahead) state_->ahead->Stop();
 }
 
 }  // namespace dos
