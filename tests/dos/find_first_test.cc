@@ -291,8 +291,8 @@ TEST_F(FindFirstTest, BlanksAfterDotsAndBlanksAlone) {
       {"BBS\\SUB\\..  \\..\\TOP.TXT", "TOP.TXT"},
       {"C:\\BBS\\   ", "BBS"},      // blanks alone as the last name: the directory before
       {"C:\\BBS\\SUB\\..", "BBS"},  // ".." as the last name: the directory it leads to
-      {"  \\BBS\\FAREA.DAT", nullptr, kPathNotFound},  // no directory before the blanks
-      {"  ", nullptr, kNoMoreFiles},  // a name of blanks, which no entry has
+      {"  \\BBS\\FAREA.DAT", nullptr, kPathNotFound},        // no directory before the blanks
+      {"  ", nullptr, kNoMoreFiles},                         // a name of blanks, which no entry has
       {"C:\\BBS\\.. .\\FAREA.DAT", nullptr, kPathNotFound},  // a blank inside is no padding
       // A ".." that climbs above the current directory names a directory, not an entry, as
       // ".." to a drive's root and "." do.
