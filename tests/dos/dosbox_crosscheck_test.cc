@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -583,9 +582,12 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
       << work.Read("nasm.log");
   const std::vector<Request> requests = Requests();
   std::string list;
-  std::optional<From> from;
+  // The probe starts in C:'s root but is told its directory before the first request.
+  bool told = false;
+  From from = From::kRoot;
   for (const Request& request : requests) {
-    if (from != request.from) {
+    if (!told || from != request.from) {
+      told = true;
       list += std::string(1, kChangeDirectory) + (request.from == From::kRoot ? " \\" : " \\SUB");
       list += "\r\n";
       from = request.from;
@@ -615,11 +617,12 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
   dos::FindFirstClient root_client(from_root);
   dos::FindFirstClient sub_client(from_sub);
   std::vector<int> shown(KnownDifferences().size(), 0);
-  from.reset();
+  told = false;
   for (const Request& request : requests) {
     SCOPED_TRACE(Describe(request));
     std::string line;
-    if (from != request.from) {
+    if (!told || from != request.from) {
+      told = true;
       ASSERT_TRUE(next_line(line)) << "the probe's output ends early";
       ASSERT_EQ(line, "+") << "the probe could not change its directory";
       from = request.from;
