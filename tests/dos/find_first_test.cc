@@ -34,8 +34,27 @@ dos::SearchOutcome Search(dos::FindFirstClient& client, std::string_view search_
   return client.FindFirst(mask, search_path);
 }
 
+// A search and its answer: the name found, or nullptr and the code it fails with.
+struct FindCase {
+  const char* search_path = nullptr;
+  const char* found = nullptr;
+  uint16_t code = 0;
+};
+
 class FindFirstTest : public ::testing::Test {
  protected:
+  void ExpectFinds(const FindCase& c) {
+    SCOPED_TRACE(std::string("\"") + c.search_path + "\"");
+    const dos::SearchOutcome answer = Find(c.search_path);
+    if (c.found == nullptr) {
+      EXPECT_FALSE(answer.found);
+      EXPECT_EQ(answer.code, c.code);
+    } else {
+      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
+      EXPECT_EQ(search_.TransferArea().Name(), c.found);
+    }
+  }
+
   FindFirstTest()
       : dos_(DriveMap{{'C', root_.path().string()},
                       {'D', root_.MakeDir("d").string()},
@@ -230,11 +249,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("d/onD.txt", "x");
   root_.Write("sub/deeper/leaf.txt", "x");
   root_.Write(".dotdir/leaf.txt", "x");
-  struct Case {
-    const char* search_path = nullptr;
-    const char* found = nullptr;  // nullptr: not found, with `code`
-    uint16_t code = 0;
-  } const cases[] = {
+  const FindCase cases[] = {
       {"C:\\TOP.TXT", "TOP.TXT"},
       {"C:TOP.TXT", "TOP.TXT"},  // drive-relative: from the drive's root
       {"d:\\ONd.TXT", "OND.TXT"},
@@ -257,17 +272,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"C:\\SUB\\DEEPE?\\LEAF.TXT", nullptr, kPathNotFound},
       {"C:\\.dotdir\\LEAF.TXT", nullptr, kPathNotFound},  // DOS cannot see ".dotdir"
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.search_path);
-    const dos::SearchOutcome answer = Find(c.search_path);
-    if (c.found == nullptr) {
-      EXPECT_FALSE(answer.found);
-      EXPECT_EQ(answer.code, c.code);
-    } else {
-      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
-      EXPECT_EQ(search_.TransferArea().Name(), c.found);
-    }
-  }
+  for (const FindCase& c : cases) ExpectFinds(c);
 }
 
 // Blanks that end a component are padding, after "." and ".." too; blanks alone name the
@@ -277,11 +282,7 @@ TEST_F(FindFirstTest, BlanksAfterDotsAndBlanksAlone) {
   root_.Write("top.txt", "x");
   root_.Write("bbs/farea.dat", "x");
   root_.Write("bbs/sub/leaf.txt", "x");
-  struct Case {
-    const char* search_path = nullptr;
-    const char* found = nullptr;  // nullptr: not found, with `code`
-    uint16_t code = 0;
-  } const cases[] = {
+  const FindCase cases[] = {
       {"C:   \\BBS\\FAREA.DAT", "FAREA.DAT"},
       {"C:\\BBS\\   \\FAREA.DAT", "FAREA.DAT"},
       {"C:\\BBS   \\FAREA.DAT", "FAREA.DAT"},
@@ -302,17 +303,7 @@ TEST_F(FindFirstTest, BlanksAfterDotsAndBlanksAlone) {
       {"C:\\BBS\\..", nullptr, kPathNotFound},
       {".", nullptr, kPathNotFound},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + c.search_path + "\"");
-    const dos::SearchOutcome answer = Find(c.search_path);
-    if (c.found == nullptr) {
-      EXPECT_FALSE(answer.found);
-      EXPECT_EQ(answer.code, c.code);
-    } else {
-      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
-      EXPECT_EQ(search_.TransferArea().Name(), c.found);
-    }
-  }
+  for (const FindCase& c : cases) ExpectFinds(c);
 }
 
 TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
