@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,31 @@ TEST(BatchReplacementTest, TwoRunsAtOnceInOneDirectoryEachLeaveAWholePlan) {
   }
   RecordProperty("pairs in which the larger run renamed last", big_last);
   EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// A failure that is none of the run's own ends (memory or threads run out inside a service)
+// must not put a partial plan in place: kormakx.bat stays as it was, as for a signal.
+TEST(BatchReplacementTest, AnExceptionThatEndsTheRunKeepsTheOldPlanAndLeavesNoTemporaryFile) {
+  const struct {
+    const char* what;
+    testing_support::DosCallKind kind;
+    int call;
+  } cases[] = {
+      {"during the walk", testing_support::DosCallKind::kFindFirst, 3},
+      {"writing the plan", testing_support::DosCallKind::kWrite, 1},
+      {"opening FAREA.DAT", testing_support::DosCallKind::kOpen, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fault_tests::FaultRun run;
+    run.LayOut(fault_tests::TypicalBoard());
+    const testing_support::TempDir& dir = run.Board().Dir();
+    dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
+    run.Board().Dos().ThrowAtCall(c.kind, c.call);
+    EXPECT_THROW(run.Run(), std::runtime_error);
+    EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+  }
 }
 
 // A batch file that cannot be written whole is left empty: a partial plan would be run as if

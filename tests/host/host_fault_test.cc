@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/host/host_process.h"
+#include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -66,6 +67,37 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
             "kormak: ./sub: Permission denied\n"
             "kormak: ./sub/a.idx: Permission denied\n"
             "kormak: ./wild: Permission denied\n");
+}
+
+// With no thread to spare (the user's process limit reached), the lookups ahead cannot start:
+// the run is named on standard error and fails, and kormakx.bat stays as it was.
+TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
+  KORMAK_REQUIRE_TOOL("prlimit");
+  std::vector<std::string> runner = {"prlimit", "--nproc=1"};
+  if (geteuid() == 0) {
+    // Root is not held to the limit: the run is made as nobody.
+    KORMAK_REQUIRE_TOOL("setpriv");
+    runner.insert(runner.begin(),
+                  {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  }
+  const testing_support::TempDir dir;
+  std::string description;
+  for (int area = 1; area <= 2000; ++area) {
+    description += run_tests::AreaLine("a" + std::to_string(area), true);
+  }
+  tools::LayOutBoard(tools::ParseBoardDescription(description), dir.path());
+  dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir.path() / "kormakx.bat", fs::perms::all);
+  const HostResult result =
+      host_tests::RunKormak(dir.path(), {}, Output::kFile, {"KORVEX_LOOKAHEAD=8"}, {}, runner);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.error, "kormak: Resource temporarily unavailable\n");
+  EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 TEST(HostFaultTest, MissingFilesAloneAreNoFault) {
