@@ -1,6 +1,4 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
-#include <signal.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
+#include "planner/signal_exit.h"
 #include "planner/standard_descriptors.h"
 
 namespace {
@@ -32,8 +31,9 @@ constexpr std::string_view kUsage =
     "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
     "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
-    "2 drives not set up, 255 kormakx.bat not created.\n";
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, the report not written or a\n"
+    "file not looked up for a reason named on standard error, 2 drives not set up,\n"
+    "255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
@@ -69,10 +69,17 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   }
   dos::LinuxDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
-  console::TerminalKeyboard keyboard;
+  // A signal during the key wait (a resize, a continue) gets the screen repainted there.
+  console::TerminalKeyboard keyboard([&console] { console->Flush(); });
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
-  const int status = driver.Run();
+  int status = driver.Run();
   console->Flush();
+  // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
+  // a success.
+  for (const dos::HostFault& fault : dos.HostFaults()) {
+    planner::ReportHostFailure(fault.host_path, fault.error);
+    status = planner::StatusAfterHostFailure(status);
+  }
   return EndWithOutput(status, descriptors, console->OutputError());
 }
 
@@ -80,8 +87,7 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
 
 int main(int argc, char** argv) {
   const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
-  // A reader that goes away must not end the process: its writes fail with EPIPE instead.
-  signal(SIGPIPE, SIG_IGN);
+  planner::InstallSignalHandlers();
   if (IsOnlyArgument(argc, argv, "--help")) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kUsage));

@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace dos {
@@ -47,9 +48,12 @@ SortKey SortKeyOf(const NameForm& form, uint32_t at) {
           OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength), at};
 }
 
-std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
+std::optional<DirectoryListing> ReadListing(const std::string& host_directory, int& error) {
   std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
-  if (!dir) return std::nullopt;
+  if (!dir) {
+    error = errno;
+    return std::nullopt;
+  }
   DirectoryListing listing;
   std::vector<ListedName> unsorted;
   std::vector<std::pair<std::string, std::string>> others;  // capitalised key, name
@@ -121,7 +125,7 @@ const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   auto it = listings_.find(host_directory);
   if (it == listings_.end()) {
     ++listings_read_;
-    it = listings_.emplace(host_directory, ReadListing(host_directory)).first;
+    it = listings_.emplace(host_directory, ReadListing(host_directory, read_error_)).first;
   }
   return it->second ? &*it->second : nullptr;
 }

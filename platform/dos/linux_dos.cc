@@ -94,6 +94,10 @@ DataSegment& LinuxDos::Memory() {
   return state_->memory;
 }
 
+const std::vector<HostFault>& LinuxDos::HostFaults() const {
+  return state_->resolver.Faults().All();
+}
+
 uint64_t LinuxDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
 }

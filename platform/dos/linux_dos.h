@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "dos/drive_map.h"
+#include "dos/host_faults.h"
 #include "dos/lookahead_width.h"
 
 namespace dos {
@@ -44,6 +46,8 @@ class LinuxDos : public DosServices {
 
   // How many host directory listings were read so far (each is kept for the rest of the run).
   uint64_t DirectoryListingsRead() const;
+  // The lookups that failed on the host for a reason DOS has no word for, once per host path.
+  const std::vector<HostFault>& HostFaults() const;
   // How many of the lookups' stats were taken ahead of them.
   uint64_t StatsTakenAhead() const;
 

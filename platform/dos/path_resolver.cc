@@ -94,6 +94,7 @@ bool PathResolver::StatCandidate() {
   if (ahead_ == nullptr || !ahead_->Answer(host_path_, answer)) return StatNow();
   info_ = answer.info;
   errno = answer.error;
+  faults_.Note(host_path_, answer.error);
   return answer.ok();
 }
 
@@ -101,6 +102,7 @@ bool PathResolver::StatNow() {
   const HostStat answer = dos::StatHostPath(host_path_);
   info_ = answer.info;
   errno = answer.error;
+  faults_.Note(host_path_, answer.error);
   return answer.ok();
 }
 

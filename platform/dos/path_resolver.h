@@ -14,6 +14,7 @@
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "dos/final_name.h"
+#include "dos/host_faults.h"
 #include "dos/stat_ahead.h"
 
 namespace dos {
@@ -72,6 +73,8 @@ class PathResolver {
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
 
   ListingCache& Listings() { return listings_; }
+  // The host paths whose stat or listing failed for a reason other than a missing name.
+  const HostFaults& Faults() const { return faults_; }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
@@ -126,6 +129,7 @@ class PathResolver {
   std::string host_path_;
   struct stat info_ {};
   StatAhead* ahead_ = nullptr;
+  HostFaults faults_;
 };
 
 // `directory` and `name` joined by one "/".
@@ -179,7 +183,10 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
   };
   if (try_name(name)) return NameMatch{name, short_form};
   const DirectoryListing* listing = listings_.Find(directory);
-  if (listing == nullptr) return std::nullopt;
+  if (listing == nullptr) {
+    faults_.Note(directory, listings_.TakeReadError());
+    return std::nullopt;
+  }
   if (form) {
     for (const ListedName& listed : listing->WithForm(*form)) {
       if (try_name(listed.name)) return NameMatch{listed.name, &listed.form};

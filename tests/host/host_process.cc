@@ -43,11 +43,14 @@ bool SetUpOutput(Output output, const std::filesystem::path& file) {
 
 HostResult RunKormak(const std::filesystem::path& directory,
                      const std::vector<std::string>& arguments, Output output,
-                     const std::vector<std::string>& environment) {
+                     const std::vector<std::string>& environment,
+                     const std::function<void(int)>& while_running,
+                     const std::vector<std::string>& runner) {
   const testing_support::TempDir capture;
   const std::filesystem::path out_file = capture.path() / "stdout";
   const std::filesystem::path error_file = capture.path() / "stderr";
-  std::vector<std::string> argv = {KORMAK_BINARY};
+  std::vector<std::string> argv = runner;
+  argv.push_back(KORMAK_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = {"TZ=UTC"};
   envp.insert(envp.end(), environment.begin(), environment.end());
@@ -63,9 +66,10 @@ HostResult RunKormak(const std::filesystem::path& directory,
         chdir(directory.c_str()) != 0 || !SetUpOutput(output, out_file)) {
       _exit(127);
     }
-    execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
+    execvpe(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
     _exit(127);
   }
+  if (while_running) while_running(child);
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
   HostResult result;
