@@ -99,10 +99,16 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
     }
   }
   const DirectoryListing* listing = resolver_.Listings().Find(directory.host_path);
-  if (listing != nullptr) {
+  if (listing == nullptr) {
+    resolver_.NoteHostFault(directory.host_path, resolver_.Listings().TakeReadError());
+  } else {
     for (const ListedName& listed : listing->short_names) {
       if (!FormMatches(pattern, listed.form)) continue;
-      if (stat(JoinHostPath(directory.host_path, listed.name).c_str(), &info) != 0) continue;
+      const std::string host_path = JoinHostPath(directory.host_path, listed.name);
+      if (stat(host_path.c_str(), &info) != 0) {
+        resolver_.NoteHostFault(host_path, errno);
+        continue;
+      }
       if (MaskAdmits(mask, AttributeOf(info)))
         return EntryOf(info, NameFromForm(listed.form), stamps_);
     }

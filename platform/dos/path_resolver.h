@@ -75,6 +75,8 @@ class PathResolver {
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
   const HostFaults& Faults() const { return faults_; }
+  // Notes such a failure met by a search outside the resolver (a wildcard's listing).
+  void NoteHostFault(const std::string& host_path, int error) { faults_.Note(host_path, error); }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
