@@ -71,12 +71,13 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
         path_, name,
         [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); });
     if (!entry.ok()) return entry.error();
-    if (!entry.value().found) return DosError{DosFailure::kFileNotFound};
+    // DOS answers "no more files" for a name its directory does not hold.
+    if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};
     return EntryOf(*entry.value().info, ReportedName(entry.value()), stamps_);
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();
-  if (!path_.has_final_name) return DosError{DosFailure::kPathNotFound};
+  if (!path_.has_final_name || name.refused) return DosError{DosFailure::kPathNotFound};
   const DosError no_more_files{DosFailure::kNoMoreFiles};
   if (mask == kVolumeLabelSearch) return no_more_files;
   if (name.wildcard) {

@@ -28,9 +28,9 @@ HostResult RunKormak(const std::filesystem::path& directory,
                      const std::function<void(int)>& while_running = {},
                      const std::vector<std::string>& runner = {});
 
-// Runs `argv` (found on PATH) with standard input from /dev/null and its output discarded;
-// its exit status, or -1.
-int RunShell(const std::vector<std::string>& argv);
+// RunKormak in `directory` as an ordinary user, to whom permissions apply: root, which passes
+// every permission check, drops to nobody (with setpriv) for the run.
+HostResult RunAsOrdinaryUser(const std::filesystem::path& directory);
 
 // The board description of `count` due areas whose names each hold CR LF, a DOS command and
 // CR LF again: text that must never become a line of the batch file.
