@@ -17,11 +17,16 @@
 
 namespace planner {
 
+// A board of fewer records is walked without hints by default: the DOS layer's helper
+// threads would cost it more than the lookups they could take ahead.
+constexpr int32_t kFewestRecordsLookedAhead = 256;
+
 struct RunContext {
   console::Console& console;
   dos::DosServices& dos;
   console::Keyboard& keyboard;
   std::string command_tail;
+  int32_t fewest_records_looked_ahead = kFewestRecordsLookedAhead;
 };
 
 class RunDriver {
@@ -53,9 +58,9 @@ class RunDriver {
   void WalkAreas();
   void ExamineArea(int32_t record_number);
   void LookUpStamp(std::string_view path, std::string& converted);
-  // Hints the DOS layer with the list and index paths of the records read ahead from
-  // `record_number` on, the searches the walk is about to make.
-  void HintLookups(int32_t record_number);
+  // Hints the DOS layer with the list and index paths of the records read ahead and not hinted
+  // yet: the searches the walk is about to make.
+  void HintLookups();
   void PrintBlankRow();
   void BlankRestOfTable();
   void ShowCount();
@@ -80,6 +85,7 @@ class RunDriver {
   std::string list_stamp_;
   std::string index_stamp_;
   bool needs_work_ = false;
+  int32_t fewest_records_looked_ahead_;
   int32_t hinted_through_ = 0;  // the last record whose lookups were hinted
   std::vector<std::string_view> hints_;
 };

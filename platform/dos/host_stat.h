@@ -17,5 +17,10 @@ struct HostStat {
 
 // Follows links, as DOS sees the file a link leads to.
 HostStat StatHostPath(const std::string& host_path);
+// The same answer, with the directory part kept open by this thread after its first use, so
+// that the system walks one name instead of the whole path, and threads that stat side by side
+// do not all take the same directories' locks. A directory that is replaced afterwards is no
+// longer seen: for stats taken ahead of a walk, not for the walk's own.
+HostStat StatThroughKeptDirectory(const std::string& host_path);
 
 }  // namespace dos

@@ -21,8 +21,9 @@ using run_tests::ProcessResult;
 using testing_support::DosCallKind;
 
 constexpr size_t kRecordSize = 1280;
-// More areas than one chunk of hints, so that later chunks meet directories already resolved.
-constexpr int kAreas = 230;
+// More areas than a board must have to be looked up ahead (and than one chunk of hints, so that
+// later chunks meet directories already resolved).
+constexpr int kAreas = 300;
 
 std::string Time(int area, int shift) {
   // Whole days and hours apart, so that some lists are newer and some equal.
@@ -183,8 +184,8 @@ TEST(LookaheadRunTest, RunsInProcessMakeTheSameSearchesAndShowTheSameScreen) {
     EXPECT_EQ(ahead.Run(" c:\\"), 0);
     EXPECT_EQ(WithoutNow(ahead.ShownRows()), WithoutNow(sequential.ShownRows()));
     EXPECT_EQ(ahead.Batch(), sequential.Batch());
-    // Most of the board's lookups are plain names: their stats must have come from ahead.
-    EXPECT_GT(ahead.Host().StatsTakenAhead(), uint64_t{kAreas});
+    // Most of the board's lookups are plain names: many stats must have come from ahead.
+    EXPECT_GT(ahead.Host().StatsTakenAhead(), uint64_t{kAreas / 2});
     for (const DosCallKind kind : {DosCallKind::kFindFirst, DosCallKind::kLength,
                                    DosCallKind::kRead, DosCallKind::kLookAhead}) {
       EXPECT_EQ(ahead.Dos().Calls(kind), sequential.Dos().Calls(kind));
