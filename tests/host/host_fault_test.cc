@@ -83,7 +83,9 @@ TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
   const testing_support::TempDir dir;
   std::string description;
   for (int area = 1; area <= 2000; ++area) {
-    description += run_tests::AreaLine("a" + std::to_string(area), true);
+    std::string name = "a";
+    name += std::to_string(area);
+    description += run_tests::AreaLine(name, true);
   }
   tools::LayOutBoard(tools::ParseBoardDescription(description), dir.path());
   dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
