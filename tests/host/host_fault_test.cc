@@ -80,6 +80,10 @@ TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
     runner.insert(runner.begin(),
                   {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
   }
+  // The sanitizer build's leak check needs a thread of its own at the end, which the limit
+  // refuses as well.
+  const std::vector<std::string> environment = {"KORVEX_LOOKAHEAD=8",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
   const testing_support::TempDir dir;
   std::string description;
   for (int area = 1; area <= 2000; ++area) {
@@ -92,7 +96,7 @@ TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
   fs::permissions(dir.path(), fs::perms::all);
   fs::permissions(dir.path() / "kormakx.bat", fs::perms::all);
   const HostResult result =
-      host_tests::RunKormak(dir.path(), {}, Output::kFile, {"KORVEX_LOOKAHEAD=8"}, {}, runner);
+      host_tests::RunKormak(dir.path(), {}, Output::kFile, environment, {}, runner);
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.error, "kormak: Resource temporarily unavailable\n");
