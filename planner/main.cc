@@ -9,7 +9,7 @@
 #include "console/keyboard.h"
 #include "console/output_writer.h"
 #include "dos/command_tail.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
@@ -45,7 +45,7 @@ int EndWithOutput(int status, planner::StandardDescriptors descriptors, int outp
 }
 
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
-  dos::LinuxDos dos(dos::DriveMapFromEnvironment());
+  dos::HostDos dos(dos::DriveMapFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   console::TerminalKeyboard keyboard;
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
@@ -58,8 +58,10 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
 
 int main(int argc, char** argv) {
   const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
+#ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
   // A reader that goes away must not end the process: its writes fail with EPIPE instead.
   signal(SIGPIPE, SIG_IGN);
+#endif
   if (IsOnlyArgument(argc, argv, "--help")) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kUsage));

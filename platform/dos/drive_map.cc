@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dos/dos_name.h"
+#include "dos/host_drives.h"
 
 extern char** environ;
 
@@ -11,8 +12,6 @@ namespace dos {
 namespace {
 
 constexpr std::string_view kDriveVariablePrefix = "KORVEX_DRIVE_";
-constexpr char kDefaultDrive = 'C';
-constexpr char kDefaultDriveDirectory[] = "/";
 
 }  // namespace
 
@@ -28,7 +27,7 @@ DriveMap DriveMapFromEnvironment() {
     if (letter < 'A' || letter > 'Z') continue;
     drives[letter] = std::string(text.substr(2));
   }
-  drives.try_emplace(kDefaultDrive, kDefaultDriveDirectory);
+  for (auto& [letter, directory] : HostDefaultDrives()) drives.try_emplace(letter, directory);
   return drives;
 }
 

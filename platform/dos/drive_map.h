@@ -10,7 +10,7 @@ namespace dos {
 using DriveMap = std::map<char, std::string>;
 
 // KORVEX_DRIVE_<letter>=<host directory> for each letter set (an empty value counts as not
-// set); C: is "/" unless set.
+// set), over the host's own drives (dos/host_drives.h: C: is "/" on Linux).
 DriveMap DriveMapFromEnvironment();
 
 }  // namespace dos

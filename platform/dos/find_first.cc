@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "dos/dos_device.h"
+#include "dos/host_stat.h"
 
 namespace dos {
 
@@ -87,12 +88,12 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
 
 DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directory,
                                                 const NameForm& pattern, uint16_t mask) {
-  struct stat info {};
   if ((mask & kDirectoryAttribute) != 0 && !directory.IsDosRoot()) {
     for (const std::string_view dots : {std::string_view("."), std::string_view("..")}) {
-      if (FormMatches(pattern, DotForm(dots)) &&
-          stat(JoinHostPath(directory.host_path, dots).c_str(), &info) == 0) {
-        FoundEntry entry = EntryOf(info, std::string(dots));
+      if (!FormMatches(pattern, DotForm(dots))) continue;
+      const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, dots));
+      if (answer.ok()) {
+        FoundEntry entry = EntryOf(answer.info, std::string(dots));
         entry.attribute = kDirectoryAttribute;
         return entry;
       }
@@ -102,8 +103,11 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
   if (listing != nullptr) {
     for (const ListedName& listed : listing->short_names) {
       if (!FormMatches(pattern, listed.form)) continue;
-      if (stat(JoinHostPath(directory.host_path, listed.name).c_str(), &info) != 0) continue;
-      if (MaskAdmits(mask, AttributeOf(info))) return EntryOf(info, NameFromForm(listed.form));
+      const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, listed.name));
+      if (!answer.ok()) continue;
+      if (MaskAdmits(mask, AttributeOf(answer.info))) {
+        return EntryOf(answer.info, NameFromForm(listed.form));
+      }
     }
   }
   return DosError{DosFailure::kNoMoreFiles};

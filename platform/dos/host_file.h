@@ -1,7 +1,10 @@
-// Opening host files for the DOS file services: never blocking, never a terminal's owner,
-// closed on exec, and only what a DOS file can be.
+// The host's open files behind the DOS file services: the only calls of the file services
+// that differ between Linux (descriptors) and Windows (handles).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "dos/dos_error.h"
@@ -9,10 +12,23 @@
 
 namespace dos {
 
+// A Linux file descriptor or a Windows file handle, whichever the host has.
+using HostDescriptor = std::intptr_t;
+
 // An existing regular file; a directory, FIFO, device or socket fails at once.
-DosResult<int> OpenHostFile(const std::string& host_path, OpenMode mode);
+DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mode);
 // Creates or empties a regular file; a character device (such as /dev/full behind a link)
 // is taken as it is, and its writes tell how it fares. A directory or FIFO fails at once.
-DosResult<int> CreateHostFile(const std::string& host_path);
+DosResult<HostDescriptor> CreateHostFile(const std::string& host_path);
+// Reads up to `into.size()` bytes at `offset`, fewer only at the end of the file.
+DosResult<size_t> ReadHostFileAt(HostDescriptor file, int64_t offset, std::span<uint8_t> into);
+// Writes all of `bytes` at the file's position, or fails.
+DosStatus WriteHostFile(HostDescriptor file, std::span<const uint8_t> bytes);
+// Seeks to the end and returns the position there, the file's length.
+DosResult<int64_t> SeekHostFileToEnd(HostDescriptor file);
+// The descriptor is gone afterwards whatever the answer.
+DosStatus CloseHostFile(HostDescriptor file);
+// What a handle that is not open meets.
+DosError HostBadHandleError();
 
 }  // namespace dos

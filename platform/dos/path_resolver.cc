@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dos/dos_name.h"
+#include "dos/host_stat.h"
 
 namespace dos {
 
@@ -14,8 +15,8 @@ constexpr std::string_view kParent = "..";
 constexpr char kKeySeparator = '\\';
 
 bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  const HostStat answer = StatHostPath(path);
+  return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
 // DOS sees no host name that begins with ".", and cannot search directories by wildcard.
@@ -36,13 +37,6 @@ std::string JoinHostPath(std::string_view directory, std::string_view name) {
   joined += directory;
   AppendHostName(joined, name);
   return joined;
-}
-
-bool IsHostRoot(const std::string& host_path) {
-  struct stat directory {};
-  struct stat root {};
-  return stat(host_path.c_str(), &directory) == 0 && stat(kHostRoot, &root) == 0 &&
-         directory.st_dev == root.st_dev && directory.st_ino == root.st_ino;
 }
 
 bool ResolvedDirectory::IsDosRoot() const {
@@ -71,7 +65,13 @@ bool PathResolver::LiteralPath(const DosPath& path) {
     if (component != kParent && !IsPlainName(component)) return false;
     AppendHostName(host_path_, component);
   }
-  return stat(host_path_.c_str(), &info_) == 0;
+  return StatCandidate();
+}
+
+bool PathResolver::StatCandidate() {
+  const HostStat answer = StatHostPath(host_path_);
+  info_ = answer.info;
+  return answer.ok();
 }
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {

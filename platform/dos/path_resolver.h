@@ -87,6 +87,8 @@ class PathResolver {
                                     Accept accept);
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
+  // The host's stat of `host_path_` into `info_`; false when there is none.
+  bool StatCandidate();
   HostEntry Found(const NameMatch& match) const {
     return {true, host_path_, match.host_name, match.short_form, &info_};
   }
@@ -106,7 +108,6 @@ class PathResolver {
 std::string JoinHostPath(std::string_view directory, std::string_view name);
 // Appends "/" (unless `path` ends in one) and `name`.
 void AppendHostName(std::string& path, std::string_view name);
-bool IsHostRoot(const std::string& host_path);
 
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
@@ -122,7 +123,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
       if (listed.name != nullptr) {
         host_path_ = held->host_path;
         AppendHostName(host_path_, *listed.name);
-        if (stat(host_path_.c_str(), &info_) == 0 && accept(info_)) {
+        if (StatCandidate() && accept(info_)) {
           return Found({*listed.name, listed.form});
         }
       }
@@ -149,7 +150,7 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
   const auto try_name = [&](std::string_view candidate) {
     host_path_ = directory;
     AppendHostName(host_path_, candidate);
-    return stat(host_path_.c_str(), &info_) == 0 && accept(info_);
+    return StatCandidate() && accept(info_);
   };
   if (try_name(name)) return NameMatch{name, short_form};
   const DirectoryListing* listing = listings_.Find(directory);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/run_tool.h"
@@ -301,7 +301,7 @@ TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySpecification) {
   ASSERT_EQ(status, 0) << work.Read("dosbox.log");
 
   std::istringstream output(work.Read("probe/OUT.TXT"));
-  dos::LinuxDos dos(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
+  dos::HostDos dos(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
   testing_support::SearchCall search(dos);
   for (const char* specification : kSpecifications) {
     SCOPED_TRACE(specification);

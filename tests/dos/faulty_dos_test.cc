@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +25,7 @@ class FaultyDosTest : public ::testing::Test {
   }
 
   testing_support::TempDir root_;
-  dos::LinuxDos real_;
+  dos::HostDos real_;
   FaultyDos faulty_;
 };
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/dos/search_call.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using dos::DriveMap;
-using dos::LinuxDos;
+using dos::HostDos;
 using testing_support::LocalTime;
 using testing_support::ScopedTimeZone;
 using testing_support::SearchAnswer;
@@ -42,7 +42,7 @@ class FindFirstTest : public ::testing::Test {
   }
 
   TempDir root_;
-  LinuxDos dos_;
+  HostDos dos_;
   SearchCall search_;
 };
 
@@ -281,7 +281,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(drives.count('E'), 0u);
   EXPECT_EQ(drives.count('F'), 0u);
 
-  LinuxDos dos(drives);
+  HostDos dos(drives);
   SearchCall search(dos);
   EXPECT_EQ(search.Find("Q:\\MAPPED.TXT").Name(), "MAPPED.TXT");
   EXPECT_EQ(search.Find("C:" + dir.path().string() + "/MAPPED.TXT").Name(), "MAPPED.TXT");

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/faulty_dos.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -46,7 +46,7 @@ class BoardRun {
 
  private:
   testing_support::TempDir dir_;
-  dos::LinuxDos linux_dos_;
+  dos::HostDos host_dos_;
   testing_support::FaultyDos dos_;
   console::Console console_;
   UnpressedKeyboard keyboard_;

@@ -1,0 +1,25 @@
+#include <dirent.h>
+
+#include <memory>
+
+#include "dos/host_directory.h"
+
+namespace dos {
+
+namespace {
+
+struct CloseDirectory {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+bool ForEachHostName(const std::string& host_directory,
+                     const std::function<void(std::string_view)>& each) {
+  std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir.get())) each(entry->d_name);
+  return true;
+}
+
+}  // namespace dos
