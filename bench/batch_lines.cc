@@ -2,20 +2,21 @@
 
 #include <charconv>
 
+#include "planner/batch_script.h"
+
 namespace bench {
 
 void AppendIndexBuilderLine(std::string& batch, int32_t number) {
-  constexpr std::string_view kCommand = "DUNVREL /F:";
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  batch += kCommand;
+  batch += planner::kIndexBuilderLine;
   batch.append(digits, end);
-  batch += kLineEnd;
+  batch += planner::kBatchLineEnd;
 }
 
 void AppendUpToDateLine(std::string& batch) {
-  batch += kUpToDateLine;
-  batch += kLineEnd;
+  batch += planner::kUpToDateLine;
+  batch += planner::kBatchLineEnd;
 }
 
 }  // namespace bench

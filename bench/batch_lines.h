@@ -1,4 +1,5 @@
-// The lines of a re-index batch file, as the floor and the board's expected result write them.
+// The lines of a re-index batch file, as the floor and the board's expected result write them:
+// the planner's own line texts.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +7,6 @@
 #include <string_view>
 
 namespace bench {
-
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUpToDateLine = "@ECHO All Indexs Up-to-date, DUNVREL not called...";
 
 // Appends "DUNVREL /F:<number>" and its line end.
 void AppendIndexBuilderLine(std::string& batch, int32_t number);

@@ -28,8 +28,9 @@ int CreateFile(const std::filesystem::path& file) {
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
-  if (!console::WriteAllBytes(fd, bytes)) {
+  if (const int error = console::WriteAllBytes(fd, bytes); error != 0) {
     close(fd);
+    errno = error;
     Fail("cannot write", file);
   }
 }

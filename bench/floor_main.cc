@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
   close(areas);
   if (batch.empty()) bench::AppendUpToDateLine(batch);
   const int out = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0 || !console::WriteAllBytes(out, batch) || close(out) != 0) {
-    std::fprintf(stderr, "bench_floor: cannot write %s: %s\n", argv[2], std::strerror(errno));
+  const int error = out < 0 ? errno : console::WriteAllBytes(out, batch);
+  if (error != 0 || close(out) != 0) {
+    std::fprintf(stderr, "bench_floor: cannot write %s: %s\n", argv[2],
+                 std::strerror(error != 0 ? error : errno));
     return 1;
   }
   return 0;

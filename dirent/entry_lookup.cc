@@ -17,8 +17,7 @@ void EntryLookup::LookupEntry(std::string_view option, std::string_view search_p
   const int16_t code = FindFirstEntry(kAnyAttribute, search_path, entry_);
   if (option == kStampOption) {
     // A failed search leaves the entry of the previous file; its stamp must not be handed on.
-    const StampCharacters stamp =
-        code == 0 ? StampTextCharacters(entry_.date, entry_.time) : StampTextCharacters(0, 0);
+    const StampCharacters stamp = code == 0 ? StampText(entry_.date, entry_.time) : StampText(0, 0);
     result.assign(stamp.data(), stamp.size());
   }
 }

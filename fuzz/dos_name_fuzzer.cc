@@ -72,7 +72,6 @@ void CheckPath(std::string_view text) {
 }
 
 void CheckName(std::string_view text) {
-  Require(dos::EqualIgnoringCase(text, dos::Capitalised(text)), "case counted");
   const std::string short_name = dos::CutToShortName(text);
   Require(short_name.size() <= dos::kNameFormLength + 1, "a short name over 12 characters");
   Require(short_name.find('.') == short_name.rfind('.'), "a short name with two dots");

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "dirent/stamp_text.h"
+#include "dos/date_time_words.h"
 #include "fuzz/fuzz_require.h"
 #include "planner/stamp_keys.h"
 
@@ -17,11 +18,9 @@ namespace {
 
 using fuzz_support::Require;
 
-constexpr int kYearShift = 9;
-constexpr int kHourShift = 11;
-constexpr uint16_t kYearsInWindow = 100;
-constexpr uint16_t kHoursShown = 24;
-constexpr uint16_t kHalfDay = 12;
+constexpr int kYearsInWindow = 100;
+constexpr int kHoursShown = 24;
+constexpr int kHalfDay = 12;
 
 struct Instant {
   uint16_t date;
@@ -31,17 +30,17 @@ struct Instant {
 // The instant the stamps can tell apart: the year folded into the window, the hour onto the
 // 24-hour clock as the 12-hour text shows it.
 std::tuple<uint16_t, uint16_t> Shown(Instant instant) {
-  uint16_t year = instant.date >> kYearShift;
-  if (year >= kYearsInWindow) year -= kYearsInWindow;
-  uint16_t hour = instant.time >> kHourShift;
+  int year = dos::YearOf(instant.date);
+  if (year - dos::kFirstDosYear >= kYearsInWindow) year -= kYearsInWindow;
+  int hour = dos::HourOf(instant.time);
   if (hour >= kHoursShown) hour -= kHalfDay;
-  return {static_cast<uint16_t>((year << kYearShift) | (instant.date & ((1 << kYearShift) - 1))),
-          static_cast<uint16_t>((hour << kHourShift) | (instant.time & ((1 << kHourShift) - 1)))};
+  return {dos::PackDate(year, dos::MonthOf(instant.date), dos::DayOf(instant.date)),
+          dos::PackTime(hour, dos::MinuteOf(instant.time), dos::SecondOf(instant.time))};
 }
 
 std::string Converted(Instant instant) {
-  std::string stamp = dirent::StampText(instant.date, instant.time);
-  Require(stamp.size() == dirent::kStampTextLength, "a stamp text not 20 characters long");
+  const dirent::StampCharacters text = dirent::StampText(instant.date, instant.time);
+  std::string stamp(text.begin(), text.end());
   const std::string converted = planner::To24Hour(stamp);
   Require(converted == stamp, "the converted copy differs from the caller's text");
   Require(converted.size() == planner::kConvertedStampLength, "a converted stamp not 17 long");

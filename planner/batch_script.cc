@@ -46,6 +46,8 @@ void BatchScript::WriteBuffered() {
 
 void BatchScript::Finish() {
   WriteBuffered();
+  // A plan with lines missing must not be run: the file is left empty instead.
+  if (write_failed_) dos_.Truncate(file_.handle());
   if (!file_.Close().ok()) write_failed_ = true;
 }
 

@@ -20,13 +20,14 @@ class BatchScript {
  public:
   explicit BatchScript(dos::DosServices& dos);
 
-  // Creates the script, or empties it when it exists; it stays open until Finish.
+  // Creates the new script beside the old one, which stays as it is until Finish.
   dos::DosStatus CreateBatchScript();
   // With `convert_first` 1 the list converter's line, then the index builder's line.
   void WriteAreaCommands(int32_t area_number, int16_t convert_first);
   // The one line of a run in which no area needs work.
   void WriteUpToDateLine();
-  // Writes out every buffered line and closes the script.
+  // Writes out every buffered line and closes the script, which then takes the name: whole,
+  // or empty when a line could not be written.
   void Finish();
   // Whether any line could not be written (or the closing reported a failure).
   bool WriteFailed() const { return write_failed_; }

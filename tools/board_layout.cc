@@ -1,13 +1,10 @@
 #include "tools/board_layout.h"
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "tools/farea_record_builder.h"
+#include "tools/host_files.h"
 
 namespace tools {
 namespace {
@@ -89,23 +86,12 @@ std::filesystem::path HostPath(const std::filesystem::path& board, std::string p
   return board / path;
 }
 
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 void CreateAreaFile(const std::filesystem::path& board, const BoardFile& file,
                     std::string_view contents) {
   if (!file.time) return;
   const std::filesystem::path host = HostPath(board, file.path);
-  WriteBytes(host, contents);
-  utimbuf times{};
-  times.actime = *file.time;
-  times.modtime = *file.time;
-  if (utime(host.string().c_str(), &times) != 0)
-    throw std::runtime_error("cannot set the time of " + host.string());
+  WriteHostFile(host, contents);
+  SetModificationTime(host, *file.time);
 }
 
 }  // namespace
@@ -141,7 +127,7 @@ void LayOutBoard(const std::vector<BoardArea>& areas, const std::filesystem::pat
   }
   std::string farea = MakeAreaFile(records);
   farea.append(options.trailing_bytes, '#');
-  WriteBytes(board / options.farea_path, farea);
+  WriteHostFile(board / options.farea_path, farea);
 }
 
 }  // namespace tools

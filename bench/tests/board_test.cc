@@ -10,6 +10,8 @@
 
 #include "bench/board_plan.h"
 #include "bench/board_writer.h"
+#include "planner/batch_script.h"
+#include "tests/support/expected_batch.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
@@ -42,7 +44,9 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> DueLines(const std::vector<PlannedArea>& plan) {
   std::vector<std::string> lines;
   for (const PlannedArea& area : plan) {
-    if (area.due) lines.push_back("DUNVREL /F:" + std::to_string(area.number));
+    if (area.due) {
+      lines.push_back(std::string(planner::kIndexBuilderLine) + std::to_string(area.number));
+    }
   }
   return lines;
 }
@@ -143,7 +147,7 @@ TEST_P(BoardFormTest, FloorWritesTheExpectedBatchAndTheEchoLineWhenNothingIsDue)
     testing_support::SetModificationTime(dir.path() / area.index_host, area.list_time + 2);
   }
   ASSERT_EQ(RunIn(dir.path(), floor, "floor.out"), 0) << dir.Read("floor.out");
-  EXPECT_EQ(dir.Read("floor.bat"), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
+  EXPECT_EQ(dir.Read("floor.bat"), testing_support::UpToDateBatch());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BoardFormTest,

@@ -107,12 +107,6 @@ bool FormMatches(const NameForm& pattern, const NameForm& name) {
   return true;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ToUpperAscii(x) == ToUpperAscii(y);
-         });
-}
-
 std::string NameFromForm(const NameForm& form) {
   const std::string_view all(form.data(), form.size());
   const std::string_view base = all.substr(0, kNameFieldLength);

@@ -28,7 +28,6 @@ bool FormMatches(const NameForm& pattern, const NameForm& name);
 char ToUpperAscii(char c);
 // The name with the letters a to z in capitals; other bytes as they are.
 std::string Capitalised(std::string_view name);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // NAME.EXT from a form (no dot when the extension is blank).
 std::string NameFromForm(const NameForm& form);
 // The part before the first dot cut to 8, the part after it (up to a second dot) cut to 3,

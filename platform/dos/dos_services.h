@@ -79,7 +79,9 @@ class DosServices {
 
   // Opens an existing regular file; never creates one and never blocks.
   virtual DosResult<FileHandle> Open(std::string_view name, OpenMode mode) = 0;
-  // Creates a file for writing, or empties it when it exists.
+  // Creates a new file that takes the place of `name` (in the case the name already has) when
+  // it is closed: until then the old file stays as it was, and a link of that name is
+  // replaced rather than written through. What could not take the name fails here.
   virtual DosResult<FileHandle> Create(std::string_view name) = 0;
   // Reads up to `into.size()` bytes at `offset`; returns how many were read.
   virtual DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) = 0;
@@ -88,6 +90,10 @@ class DosServices {
   // The file's current length in bytes, found as DOS finds it, by seeking to the end: the
   // file's position is left there, so a later write appends.
   virtual DosResult<int64_t> Length(FileHandle file) = 0;
+  // Cuts the file to no bytes, with its position at the start (DOS: a write of no bytes at
+  // offset 0).
+  virtual DosStatus Truncate(FileHandle file) = 0;
+  // Closes the file; a created file then takes its name.
   virtual DosStatus Close(FileHandle file) = 0;
 };
 
@@ -102,7 +108,6 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
 
-  bool is_open() const { return dos_ != nullptr; }
   FileHandle handle() const { return handle_; }
   // Closes now and reports how that went; closing a closed file does nothing.
   DosStatus Close();

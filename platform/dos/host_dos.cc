@@ -1,12 +1,14 @@
 #include "dos/host_dos.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "dos/file_path.h"
 #include "dos/find_first.h"
 #include "dos/handle_table.h"
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
+#include "dos/replacement_file.h"
 #include "dos/transfer_area.h"
 
 namespace dos {
@@ -38,6 +40,8 @@ struct HostDos::State {
   PathResolver resolver;
   FindFirst find_first;
   HandleTable files;
+  // The files that take their names when closed, by handle.
+  std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
   DosPath scratch_path;
 };
@@ -114,9 +118,11 @@ DosResult<FileHandle> HostDos::Create(std::string_view name) {
   const DosResult<std::string> path =
       HostFilePath(state_->resolver, name, FileIntent::kCreate, state_->scratch_path);
   if (!path.ok()) return path.error();
-  const DosResult<HostDescriptor> descriptor = CreateHostFile(path.value());
-  if (!descriptor.ok()) return descriptor.error();
-  return state_->files.Add(descriptor.value());
+  DosResult<ReplacementFile> created = CreateReplacementFile(path.value());
+  if (!created.ok()) return created.error();
+  const FileHandle handle = state_->files.Add(created.value().descriptor);
+  state_->replacements.emplace(handle, created.value());
+  return handle;
 }
 
 DosResult<size_t> HostDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
@@ -139,10 +145,26 @@ DosResult<int64_t> HostDos::Length(FileHandle file) {
   return SeekHostFileToEnd(*descriptor);
 }
 
+DosStatus HostDos::Truncate(FileHandle file) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return HostBadHandleError();
+  return TruncateHostFile(*descriptor);
+}
+
 DosStatus HostDos::Close(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Release(file);
   if (!descriptor) return HostBadHandleError();
-  return CloseHostFile(*descriptor);
+  const DosStatus closed = CloseHostFile(*descriptor);
+  const auto replacement = state_->replacements.find(file);
+  if (replacement == state_->replacements.end()) return closed;
+  const ReplacementFile done = std::move(replacement->second);
+  state_->replacements.erase(replacement);
+  // A file whose last bytes may not have reached the disk must not take the name.
+  if (!closed.ok()) {
+    DiscardReplacementFile(done);
+    return closed;
+  }
+  return CommitReplacementFile(done);
 }
 
 }  // namespace dos

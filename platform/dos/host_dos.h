@@ -31,6 +31,7 @@ class HostDos : public DosServices {
   DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) override;
   DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) override;
   DosResult<int64_t> Length(FileHandle file) override;
+  DosStatus Truncate(FileHandle file) override;
   DosStatus Close(FileHandle file) override;
 
   // How many host directory listings were read so far (each is kept for the rest of the run).

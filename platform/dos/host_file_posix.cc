@@ -15,7 +15,6 @@ int Descriptor(HostDescriptor file) {
 }
 
 constexpr int kAlwaysFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-constexpr mode_t kNewFileMode = 0666;
 
 int AccessFlags(OpenMode mode) {
   switch (mode) {
@@ -30,15 +29,14 @@ int AccessFlags(OpenMode mode) {
 }
 
 // Checks what was opened, and makes its later reads and writes wait as a file's do.
-DosResult<HostDescriptor> Accept(int descriptor, bool allow_character_device) {
+DosResult<HostDescriptor> Accept(int descriptor) {
   struct stat info {};
   if (fstat(descriptor, &info) != 0) {
     const int error = errno;
     close(descriptor);
     return ErrorFromErrno(error);
   }
-  const bool accepted = S_ISREG(info.st_mode) || (allow_character_device && S_ISCHR(info.st_mode));
-  if (!accepted) {
+  if (!S_ISREG(info.st_mode)) {
     close(descriptor);
     if (S_ISDIR(info.st_mode)) return DosError{DosFailure::kPathFileAccess};
     return DosError{DosFailure::kDeviceUnavailable};
@@ -57,15 +55,7 @@ DosResult<HostDescriptor> Accept(int descriptor, bool allow_character_device) {
 DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mode) {
   const int descriptor = open(host_path.c_str(), AccessFlags(mode) | kAlwaysFlags);
   if (descriptor == -1) return ErrorFromErrno(errno);
-  return Accept(descriptor, false);
-}
-
-DosResult<HostDescriptor> CreateHostFile(const std::string& host_path) {
-  // A FIFO without a reader fails here at once (ENXIO); one with a reader fails the check.
-  const int descriptor =
-      open(host_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kAlwaysFlags, kNewFileMode);
-  if (descriptor == -1) return CreateErrorFromErrno(errno);
-  return Accept(descriptor, true);
+  return Accept(descriptor);
 }
 
 DosResult<size_t> ReadHostFileAt(HostDescriptor file, int64_t offset, std::span<uint8_t> into) {
@@ -102,6 +92,13 @@ DosResult<int64_t> SeekHostFileToEnd(HostDescriptor file) {
   const off_t end = lseek(Descriptor(file), 0, SEEK_END);
   if (end < 0) return ErrorFromErrno(errno);
   return static_cast<int64_t>(end);
+}
+
+DosStatus TruncateHostFile(HostDescriptor file) {
+  if (ftruncate(Descriptor(file), 0) != 0 || lseek(Descriptor(file), 0, SEEK_SET) != 0) {
+    return ErrorFromErrno(errno);
+  }
+  return DosOk{};
 }
 
 DosStatus CloseHostFile(HostDescriptor file) {

@@ -35,12 +35,9 @@ bool IsDirectory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Checks what was opened: a disk file, or for a new file also a character device (NUL).
-DosResult<HostDescriptor> Accept(HANDLE handle, bool allow_character_device) {
-  const DWORD type = GetFileType(handle);
-  if (type == FILE_TYPE_DISK || (allow_character_device && type == FILE_TYPE_CHAR)) {
-    return reinterpret_cast<HostDescriptor>(handle);
-  }
+// Checks what was opened: a disk file, not a device or a pipe.
+DosResult<HostDescriptor> Accept(HANDLE handle) {
+  if (GetFileType(handle) == FILE_TYPE_DISK) return reinterpret_cast<HostDescriptor>(handle);
   CloseHandle(handle);
   return DosError{DosFailure::kDeviceUnavailable};
 }
@@ -56,18 +53,7 @@ DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mo
   const HANDLE handle = CreateFileW(path.c_str(), AccessOf(mode), kShareMode, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ErrorFromWindowsError(GetLastError());
-  return Accept(handle, false);
-}
-
-DosResult<HostDescriptor> CreateHostFile(const std::string& host_path) {
-  const std::optional<std::wstring> windows_path = WindowsPath(host_path);
-  if (!windows_path) return DosError{DosFailure::kPathFileAccess};
-  const std::wstring& path = *windows_path;
-  if (IsDirectory(path)) return DosError{DosFailure::kPathFileAccess};
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, kShareMode, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return CreateErrorFromWindowsError(GetLastError());
-  return Accept(handle, true);
+  return Accept(handle);
 }
 
 DosResult<size_t> ReadHostFileAt(HostDescriptor file, int64_t offset, std::span<uint8_t> into) {
@@ -113,6 +99,14 @@ DosResult<int64_t> SeekHostFileToEnd(HostDescriptor file) {
     return ErrorFromWindowsError(GetLastError());
   }
   return static_cast<int64_t>(end.QuadPart);
+}
+
+DosStatus TruncateHostFile(HostDescriptor file) {
+  if (!SetFilePointerEx(HandleOf(file), LARGE_INTEGER{}, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(HandleOf(file))) {
+    return ErrorFromWindowsError(GetLastError());
+  }
+  return DosOk{};
 }
 
 DosStatus CloseHostFile(HostDescriptor file) {

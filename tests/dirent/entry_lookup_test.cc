@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dirent/stamp_text.h"
+#include "dos/date_time_words.h"
 #include "dos/host_dos.h"
 #include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -67,15 +68,15 @@ TEST_F(EntryLookupTest, AWordSetByAnEarlierCallKeepsItsValue) {
   EXPECT_EQ(dos_.calls[2].in.cx, 63);
 }
 
-TEST_F(EntryLookupTest, HandsTheFileSpecToDosUnchanged) {
-  const std::string specs[] = {"FILES.LST", " files.lst ", "c:\\x\\*.*", "A?B.L*", ""};
-  for (const std::string& spec : specs) {
+TEST_F(EntryLookupTest, HandsTheSearchPathToDosUnchanged) {
+  const std::string search_paths[] = {"FILES.LST", " files.lst ", "c:\\x\\*.*", "A?B.L*", ""};
+  for (const std::string& search_path : search_paths) {
     dos_.calls.clear();
     std::string result;
-    lookup_.LookupEntry("DT", spec, result);
+    lookup_.LookupEntry("DT", search_path, result);
     ASSERT_EQ(dos_.calls.size(), 2u);
-    EXPECT_EQ(dos_.calls[1].text_at_ds_dx, spec);
-    EXPECT_EQ(result.size(), size_t{dirent::kStampTextLength}) << '"' << spec << '"';
+    EXPECT_EQ(dos_.calls[1].text_at_ds_dx, search_path);
+    EXPECT_EQ(result.size(), size_t{dirent::kStampTextLength}) << '"' << search_path << '"';
   }
 }
 
@@ -94,7 +95,7 @@ TEST_F(EntryLookupTest, AFailedSearchAnswersTheEmptyStampAndLeavesTheEntry) {
 TEST_F(EntryLookupTest, FindFirstReturnsTheDosCodeAndLeavesTheEntryUntouched) {
   Put("here.lst", LocalTime(2001, 2, 3, 4, 5, 6));
   const struct {
-    std::string spec;
+    std::string search_path;
     int16_t code;
   } cases[] = {
       {"MISSING.LST", 2},
@@ -107,7 +108,8 @@ TEST_F(EntryLookupTest, FindFirstReturnsTheDosCodeAndLeavesTheEntryUntouched) {
     entry.name[0] = 'K';
     entry.size = 77;
     const dirent::DirEntry before = entry;
-    EXPECT_EQ(lookup_.FindFirstEntry(dirent::kAnyAttribute, c.spec, entry), c.code) << c.spec;
+    EXPECT_EQ(lookup_.FindFirstEntry(dirent::kAnyAttribute, c.search_path, entry), c.code)
+        << c.search_path;
     EXPECT_EQ(entry, before);
   }
 }
@@ -138,8 +140,8 @@ TEST_F(EntryLookupTest, ASecondSearchReplacesEveryFieldButClearsNothingBehindThe
   const std::string name(entry.name.begin(), entry.name.end());
   EXPECT_EQ(name, "A.B\0NAME.TXT\0"s);
   EXPECT_EQ(entry.size, 1);
-  EXPECT_EQ(entry.date, (30 << 9) | (10 << 5) | 10);
-  EXPECT_EQ(entry.time, (10 << 11) | (10 << 5) | 5);
+  EXPECT_EQ(entry.date, dos::PackDate(2010, 10, 10));
+  EXPECT_EQ(entry.time, dos::PackTime(10, 10, 10));
 }
 
 TEST_F(EntryLookupTest, CopiesEachFieldFromItsOffsetInTheTransferArea) {
@@ -169,7 +171,7 @@ TEST_F(EntryLookupTest, AnOptionOtherThanDtSearchesButLeavesTheResult) {
   lookup_.LookupEntry("dt", "FILES.LST", result);
   EXPECT_EQ(result, "untouched");
   EXPECT_EQ(dos_.calls.size(), 2u);
-  EXPECT_EQ(lookup_.Entry().date, (15 << 9) | (6 << 5) | 9);
+  EXPECT_EQ(lookup_.Entry().date, dos::PackDate(1995, 6, 9));
 }
 
 }  // namespace

@@ -2,26 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "dos/date_time_words.h"
+
 namespace {
 
-struct ZeroPadCase {
-  int16_t value;
-  int16_t width;
-  std::string text;
-};
-
-TEST(ZeroPadTest, FillsWithZerosAndKeepsTheRightmostDigits) {
-  const ZeroPadCase cases[] = {
-      {0, 2, "00"},     {7, 2, "07"},       {1995, 4, "1995"}, {1995, 2, "95"},
-      {12, 2, "12"},    {2107, 4, "2107"},  {5, 6, "000005"},  {32767, 6, "032767"},
-      {32767, 2, "67"}, {12, 9, "0000012"}, {42, 0, ""},
-  };
-  for (const ZeroPadCase& c : cases) {
-    EXPECT_EQ(dirent::ZeroPad(c.value, c.width), c.text) << c.value << " width " << c.width;
-  }
+template <size_t N>
+std::string Text(const std::array<char, N>& characters) {
+  return std::string(characters.begin(), characters.end());
 }
 
 struct WordCase {
@@ -38,12 +29,13 @@ TEST(DateTextTest, WritesMonthDayAndFourDigitYearAsTheyCome) {
       {0xFFFF, "15-31-2107"},
   };
   for (const WordCase& c : cases) {
-    EXPECT_EQ(dirent::DateText(c.word), c.text) << std::hex << c.word;
+    EXPECT_EQ(Text(dirent::DateText(c.word)), c.text) << std::hex << c.word;
   }
 }
 
+// The time word of a seconds field (seconds / 2), which PackTime would take as seconds.
 uint16_t TimeWord(int hour, int minute, int seconds_field) {
-  return static_cast<uint16_t>((hour << 11) | (minute << 5) | seconds_field);
+  return dos::PackTime(hour, minute, seconds_field * dos::kSecondsPerStep);
 }
 
 TEST(TimeTextTest, MapsEveryHourFieldOntoTheTwelveHourClock) {
@@ -56,7 +48,7 @@ TEST(TimeTextTest, MapsEveryHourFieldOntoTheTwelveHourClock) {
       "06:34:56 pm", "07:34:56 pm",
   };
   for (int hour = 0; hour < 32; ++hour) {
-    EXPECT_EQ(dirent::TimeText(TimeWord(hour, 34, 28)), shown[hour]) << "hour field " << hour;
+    EXPECT_EQ(Text(dirent::TimeText(TimeWord(hour, 34, 28))), shown[hour]) << "hour field " << hour;
   }
 }
 
@@ -69,7 +61,7 @@ TEST(TimeTextTest, WritesMinutesAndDoubledSecondsUnchecked) {
       {0xFFFF, "07:63:62 pm"},
   };
   for (const WordCase& c : cases) {
-    EXPECT_EQ(dirent::TimeText(c.word), c.text) << std::hex << c.word;
+    EXPECT_EQ(Text(dirent::TimeText(c.word)), c.text) << std::hex << c.word;
   }
 }
 
@@ -88,9 +80,7 @@ TEST(StampTextTest, DropsTheCenturyAndJoinsDateAndTime) {
       {0xFFFF, 0xFFFF, "15-31-07 07:63:62 pm"},
   };
   for (const StampCase& c : cases) {
-    const std::string stamp = dirent::StampText(c.date, c.time);
-    EXPECT_EQ(stamp, c.stamp);
-    EXPECT_EQ(stamp.size(), size_t{dirent::kStampTextLength});
+    EXPECT_EQ(Text(dirent::StampText(c.date, c.time)), c.stamp);
   }
 }
 

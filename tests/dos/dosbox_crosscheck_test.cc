@@ -1,5 +1,5 @@
 // Our find first against DOSBox's over one shared tree: a probe program of our own, run in
-// DOSBox, searches the same specifications and writes the transfer area's fields.
+// DOSBox, searches the same search paths and writes the transfer area's fields.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/find_first_client.h"
 #include "dos/host_dos.h"
-#include "tests/dos/search_call.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scoped_variable.h"
@@ -64,18 +64,22 @@ Answer ParseProbeLine(const std::string& line) {
   return answer;
 }
 
-Answer FromSearch(const testing_support::SearchAnswer& search) {
+// Our answer, searched as the probe searches: its transfer area set, then find first.
+Answer Search(dos::FindFirstClient& client, const std::string& search_path) {
+  client.SetTransferArea(client.TransferAreaOffset());
+  const dos::SearchOutcome outcome = client.FindFirst(0x3F, search_path);
   Answer answer;
-  answer.found = !search.carry;
+  answer.found = outcome.found;
   if (!answer.found) {
-    answer.code = search.ax;
+    answer.code = outcome.code;
     return answer;
   }
-  answer.attribute = search.Attribute();
-  answer.date = search.Date();
-  answer.time = search.Time();
-  answer.size = search.Size();
-  answer.name = search.Name();
+  const dos::TransferAreaView area = client.TransferArea();
+  answer.attribute = area.Attribute();
+  answer.date = area.Date();
+  answer.time = area.Time();
+  answer.size = area.Size();
+  answer.name = area.Name();
   return answer;
 }
 
@@ -83,7 +87,7 @@ Answer FromSearch(const testing_support::SearchAnswer& search) {
 enum class Differs { kNothing, kCode, kFound, kAttribute, kStamp, kEntry };
 
 struct KnownDifference {
-  const char* specification;
+  const char* search_path;
   Differs field;
 };
 
@@ -125,7 +129,7 @@ const KnownDifference kKnownDifferences[] = {
     {"C:\\SUB\\", Differs::kCode},
 };
 
-const char* const kSpecifications[] = {
+const char* const kSearchPaths[] = {
     // Case, 8.3 cutting, blanks, wildcards with one match.
     "C:\\FILES.LST",
     "c:\\files.lst",
@@ -192,9 +196,9 @@ const char* const kSpecifications[] = {
     "C:\\*.",
 };
 
-const KnownDifference* DifferenceFor(const std::string& specification) {
+const KnownDifference* DifferenceFor(const std::string& search_path) {
   for (const KnownDifference& known : kKnownDifferences) {
-    if (specification == known.specification) return &known;
+    if (search_path == known.search_path) return &known;
   }
   return nullptr;
 }
@@ -269,7 +273,7 @@ class DosboxCrossCheck : public ::testing::Test {
   }
 };
 
-TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySpecification) {
+TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySearchPath) {
   KORMAK_REQUIRE_TOOL("dosbox");
   KORMAK_REQUIRE_TOOL("nasm");
   TempDir work;
@@ -282,7 +286,7 @@ TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySpecification) {
             0)
       << work.Read("nasm.log");
   std::string list;
-  for (const char* specification : kSpecifications) list += std::string(specification) + "\r\n";
+  for (const char* search_path : kSearchPaths) list += std::string(search_path) + "\r\n";
   work.Write("probe/PATHS.TXT", list);
   work.Write("dosbox.conf",
              "[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n"
@@ -302,24 +306,23 @@ TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySpecification) {
 
   std::istringstream output(work.Read("probe/OUT.TXT"));
   dos::HostDos dos(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
-  testing_support::SearchCall search(dos);
-  for (const char* specification : kSpecifications) {
-    SCOPED_TRACE(specification);
+  dos::FindFirstClient search(dos);
+  for (const char* search_path : kSearchPaths) {
+    SCOPED_TRACE(search_path);
     std::string line;
     ASSERT_TRUE(std::getline(output, line)) << "the probe's output ends early";
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    Compare(FromSearch(search.Find(specification)), ParseProbeLine(line),
-            DifferenceFor(specification));
+    Compare(Search(search, search_path), ParseProbeLine(line), DifferenceFor(search_path));
   }
 }
 
-TEST(KnownDifferencesTable, EveryEntryIsASpecificationThatIsChecked) {
+TEST(KnownDifferencesTable, EveryEntryIsASearchPathThatIsChecked) {
   for (const KnownDifference& known : kKnownDifferences) {
     bool checked = false;
-    for (const char* specification : kSpecifications) {
-      checked |= std::string_view(specification) == known.specification;
+    for (const char* search_path : kSearchPaths) {
+      checked |= std::string_view(search_path) == known.search_path;
     }
-    EXPECT_TRUE(checked) << known.specification;
+    EXPECT_TRUE(checked) << known.search_path;
   }
 }
 

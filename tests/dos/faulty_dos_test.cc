@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "dos/find_first_client.h"
 #include "dos/host_dos.h"
-#include "tests/dos/search_call.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -73,15 +73,22 @@ TEST_F(FaultyDosTest, EachKindCanFail) {
 
 TEST_F(FaultyDosTest, AFailedFindFirstSetsTheCarryAndTheCodeAndLeavesTheAreaAlone) {
   faulty_.FailCall(DosCallKind::kFindFirst, 2, DosError{DosFailure::kPathNotFound});
-  testing_support::SearchCall search(faulty_);
-  EXPECT_EQ(search.Find("C:\\A.DAT").Name(), "A.DAT");
-  std::fill(search.Area().begin(), search.Area().end(), uint8_t{0x5A});
-  const testing_support::SearchAnswer failed = search.Find("C:\\A.DAT");
-  EXPECT_TRUE(failed.carry);
-  EXPECT_EQ(failed.ax, 3);
-  EXPECT_TRUE(
-      std::all_of(failed.area.begin(), failed.area.end(), [](uint8_t b) { return b == 0x5A; }));
-  EXPECT_FALSE(search.Find("C:\\A.DAT").carry);
+  dos::FindFirstClient search(faulty_);
+  const auto find = [&search] {
+    search.SetTransferArea(search.TransferAreaOffset());
+    return search.FindFirst(0x3F, "C:\\A.DAT");
+  };
+  ASSERT_TRUE(find().found);
+  EXPECT_EQ(search.TransferArea().Name(), "A.DAT");
+  const std::span<uint8_t> area =
+      faulty_.Memory().Bytes(search.TransferAreaOffset(), dos::kTransferAreaSize);
+  std::fill(area.begin(), area.end(), uint8_t{0x5A});
+  const dos::SearchOutcome failed = find();
+  EXPECT_FALSE(failed.found);
+  EXPECT_NE(search.Output().flags & dos::kCarryFlag, 0);
+  EXPECT_EQ(failed.code, 3);
+  EXPECT_TRUE(std::all_of(area.begin(), area.end(), [](uint8_t b) { return b == 0x5A; }));
+  EXPECT_TRUE(find().found);
   // Only find first counts as one; setting the transfer area does not.
   EXPECT_EQ(faulty_.Calls(DosCallKind::kFindFirst), 3);
 }

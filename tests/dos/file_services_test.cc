@@ -154,14 +154,44 @@ TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
   }
 }
 
-TEST_F(FileServicesTest, CreateThroughALinkToAFullDeviceFailsOnlyOnWrite) {
-  std::filesystem::create_symlink("/dev/full", root_.path() / "kormakx.bat");
-  const DosResult<FileHandle> created = dos_.Create("KORMAKX.BAT");
-  ASSERT_TRUE(created.ok()) << created.error().Message();
-  const dos::DosStatus written = dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n"));
-  ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error().Message(), "Disk full");
-  EXPECT_TRUE(dos_.Close(created.value()).ok());
+// A created file is written beside the name and renamed over it when closed: the old file
+// stays whole until then, and a link of that name is replaced, never written through.
+TEST_F(FileServicesTest, CreateReplacesTheNameOnlyWhenClosedAndNeverWritesThroughALink) {
+  root_.Write("target.dat", "kept");
+  std::filesystem::create_hard_link(root_.path() / "target.dat", root_.path() / "HARD.BAT");
+  std::filesystem::create_symlink("target.dat", root_.path() / "soft.bat");
+  std::filesystem::create_symlink("/dev/full", root_.path() / "full.bat");
+  for (const char* name : {"HARD.BAT", "SOFT.BAT", "FULL.BAT"}) {
+    SCOPED_TRACE(name);
+    const DosResult<FileHandle> created = dos_.Create(name);
+    ASSERT_TRUE(created.ok()) << created.error().Message();
+    ASSERT_TRUE(dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n")).ok());
+    EXPECT_EQ(root_.Read("target.dat"), "kept");
+    ASSERT_TRUE(dos_.Close(created.value()).ok());
+  }
+  for (const char* host_name : {"HARD.BAT", "soft.bat", "full.bat"}) {
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(root_.path() / host_name)))
+        << host_name;
+    EXPECT_EQ(root_.Read(host_name), "DUNVREL /F:1\r\n") << host_name;
+  }
+  EXPECT_EQ(root_.Read("target.dat"), "kept");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  // No temporary file is left beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_.path()),
+                          std::filesystem::directory_iterator()),
+            4);
+}
+
+TEST_F(FileServicesTest, TruncateEmptiesACreatedFileBeforeItTakesTheName) {
+  root_.Write("KORMAKX.BAT", "an earlier plan");
+  const DosResult<FileHandle> created = dos_.Create("kormakx.bat");
+  ASSERT_TRUE(created.ok());
+  ASSERT_TRUE(dos_.Write(created.value(), Bytes("DUNVREL /F:1\r\n")).ok());
+  ASSERT_TRUE(dos_.Truncate(created.value()).ok());
+  EXPECT_EQ(root_.Read("KORMAKX.BAT"), "an earlier plan");
+  ASSERT_TRUE(dos_.Close(created.value()).ok());
+  EXPECT_EQ(root_.Read("KORMAKX.BAT"), "");
 }
 
 TEST_F(FileServicesTest, HandlesAreSmallNumbersAndABadOneFailsCleanly) {

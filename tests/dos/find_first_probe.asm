@@ -1,5 +1,5 @@
 ; A DOS .COM program for the cross-check of find first: reads the file named on its command
-; tail, one file specification per line, and for each sets the transfer area, finds first
+; tail, one search path per line, and for each sets the transfer area, finds first
 ; with the mask 3Fh and writes one line to standard output:
 ;   "+ AA DDDD TTTT SSSSSSSS NAME" (attribute, date, time, size in hex, name) when found,
 ;   "- CCCC" (the error code in AX, hex) when not.
@@ -67,7 +67,7 @@ done:   mov ax, 4C00h
 fail:   mov ax, 4C01h
         int 21h
 
-; Searches for the specification at [line_start] and writes the answer line.
+; Searches for the search path at [line_start] and writes the answer line.
 probe_line:
         mov ah, 1Ah
         mov dx, dta

@@ -8,8 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "dos/date_time_words.h"
+#include "dos/find_first_client.h"
 #include "dos/host_dos.h"
-#include "tests/dos/search_call.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,14 +20,20 @@ using dos::DriveMap;
 using dos::HostDos;
 using testing_support::LocalTime;
 using testing_support::ScopedTimeZone;
-using testing_support::SearchAnswer;
-using testing_support::SearchCall;
 using testing_support::SetModificationTime;
 using testing_support::TempDir;
 
 constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoMoreFiles = 18;
+constexpr uint16_t kAllAttributes = 0x3F;
+
+// One search as a program makes it: the client's own transfer area set, then find first.
+dos::SearchOutcome Search(dos::FindFirstClient& client, std::string_view search_path,
+                          uint16_t mask = kAllAttributes) {
+  client.SetTransferArea(client.TransferAreaOffset());
+  return client.FindFirst(mask, search_path);
+}
 
 class FindFirstTest : public ::testing::Test {
  protected:
@@ -37,16 +44,24 @@ class FindFirstTest : public ::testing::Test {
              root_.path().string()),
         search_(dos_) {}
 
-  SearchAnswer Find(std::string_view specification, uint16_t mask = SearchCall::kAllAttributes) {
-    return search_.Find(specification, mask);
+  dos::SearchOutcome Find(std::string_view search_path, uint16_t mask = kAllAttributes) {
+    return Search(search_, search_path, mask);
+  }
+  // The entry that a search for `search_path` left in the transfer area.
+  dos::TransferAreaView Found(std::string_view search_path, uint16_t mask = kAllAttributes) {
+    Find(search_path, mask);
+    return search_.TransferArea();
+  }
+  std::span<uint8_t> AreaBytes() {
+    return dos_.Memory().Bytes(search_.TransferAreaOffset(), dos::kTransferAreaSize);
   }
 
   TempDir root_;
   HostDos dos_;
-  SearchCall search_;
+  dos::FindFirstClient search_;
 };
 
-// Which host entry a specification finds, by DOS's matching rules.
+// Which host entry a search_path finds, by DOS's matching rules.
 TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
   root_.Write("files.lst", "list");
   root_.Write("Area1/Index.Idx", "index");
@@ -55,7 +70,7 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
   root_.Write(".hidden", "x");
   root_.Write("noext.", "x");
   struct Case {
-    const char* specification;
+    const char* search_path;
     const char* found;  // nullptr: not found
   } const cases[] = {
       {"C:\\FILES.LST", "FILES.LST"},
@@ -86,14 +101,13 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\NOEXT", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.specification);
-    const SearchAnswer answer = Find(c.specification);
+    SCOPED_TRACE(c.search_path);
+    const dos::SearchOutcome answer = Find(c.search_path);
     if (c.found == nullptr) {
-      EXPECT_TRUE(answer.carry);
+      EXPECT_FALSE(answer.found);
     } else {
-      ASSERT_FALSE(answer.carry) << "AX=" << answer.ax;
-      EXPECT_EQ(answer.ax, 0);
-      EXPECT_EQ(answer.Name(), c.found);
+      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
+      EXPECT_EQ(search_.TransferArea().Name(), c.found);
     }
   }
 }
@@ -105,28 +119,28 @@ TEST_F(FindFirstTest, SeveralMatchesComeInTheOrderOfTheirDosForm) {
   root_.Write("sub/y.txt", "x");
   root_.Write("high/\x82t.txt", "x");
   root_.Write("high/zt.txt", "x");
-  EXPECT_EQ(Find("C:\\*.*").Name(), "A.DOC");  // a root has no "." and ".."
-  EXPECT_EQ(Find("C:\\*.TXT").Name(), "A.TXT");
-  EXPECT_EQ(Find("C:\\A?.*").Name(), "A.DOC");  // "A       DOC" before "AA      "
-  EXPECT_EQ(Find("C:\\A?").Name(), "AA");
-  EXPECT_EQ(Find("C:\\?B.*").Name(), "AB.TXT");
-  EXPECT_EQ(Find("C:\\SUB\\*.*").Name(), ".");
-  EXPECT_EQ(Find("C:\\SUB\\?").Name(), ".");
-  EXPECT_EQ(Find("C:\\SUB\\*.TXT").Name(), "Y.TXT");
+  EXPECT_EQ(Found("C:\\*.*").Name(), "A.DOC");  // a root has no "." and ".."
+  EXPECT_EQ(Found("C:\\*.TXT").Name(), "A.TXT");
+  EXPECT_EQ(Found("C:\\A?.*").Name(), "A.DOC");  // "A       DOC" before "AA      "
+  EXPECT_EQ(Found("C:\\A?").Name(), "AA");
+  EXPECT_EQ(Found("C:\\?B.*").Name(), "AB.TXT");
+  EXPECT_EQ(Found("C:\\SUB\\*.*").Name(), ".");
+  EXPECT_EQ(Found("C:\\SUB\\?").Name(), ".");
+  EXPECT_EQ(Found("C:\\SUB\\*.TXT").Name(), "Y.TXT");
   // Without the directory bit in the mask "." and ".." are not matched either.
-  EXPECT_EQ(Find("C:\\SUB\\*.*", 0).Name(), "Y.TXT");
+  EXPECT_EQ(Found("C:\\SUB\\*.*", 0).Name(), "Y.TXT");
   // Code page 437 letters (82h is e acute) order after the ASCII ones, as bytes do.
-  EXPECT_EQ(Find("C:\\HIGH\\?T.TXT", 0).Name(), "ZT.TXT");
+  EXPECT_EQ(Found("C:\\HIGH\\?T.TXT", 0).Name(), "ZT.TXT");
 }
 
 TEST_F(FindFirstTest, FormEqualNamesInOneDirectoryGiveTheSameFirstMatch) {
   root_.Write("foo.txt", "lower");
   root_.Write("FOO.TXT", "upper!");
-  const SearchAnswer first = Find("C:\\FOO.TX?");
-  ASSERT_FALSE(first.carry);
-  EXPECT_EQ(first.Size(), 6u);  // the host bytes decide: "FOO.TXT" < "foo.txt"
-  EXPECT_EQ(Find("C:\\Foo.txt").Size(), 6u);
-  EXPECT_EQ(Find("C:\\foo.txt").Size(), 5u);  // the exact host name comes first
+  const dos::SearchOutcome first = Find("C:\\FOO.TX?");
+  ASSERT_TRUE(first.found);
+  EXPECT_EQ(search_.TransferArea().Size(), 6u);  // the host bytes decide: "FOO.TXT" < "foo.txt"
+  EXPECT_EQ(Found("C:\\Foo.txt").Size(), 6u);
+  EXPECT_EQ(Found("C:\\foo.txt").Size(), 5u);  // the exact host name comes first
 }
 
 TEST_F(FindFirstTest, AttributesAndTheMaskRule) {
@@ -137,7 +151,7 @@ TEST_F(FindFirstTest, AttributesAndTheMaskRule) {
   root_.MakeDir("subdir");
   root_.Write("subdir/inner.txt", "x");
   struct Case {
-    const char* specification;
+    const char* search_path;
     uint16_t mask;
     bool found;
     uint8_t attribute;
@@ -153,16 +167,16 @@ TEST_F(FindFirstTest, AttributesAndTheMaskRule) {
       {"C:\\PLAIN.TXT", 0x08, false, 0},  // the volume label alone: there is none
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.specification) + " mask " + std::to_string(c.mask));
-    const SearchAnswer answer = Find(c.specification, c.mask);
-    ASSERT_EQ(!answer.carry, c.found) << "AX=" << answer.ax;
+    SCOPED_TRACE(std::string(c.search_path) + " mask " + std::to_string(c.mask));
+    const dos::SearchOutcome answer = Find(c.search_path, c.mask);
+    ASSERT_EQ(answer.found, c.found) << "AX=" << answer.code;
     if (c.found) {
-      EXPECT_EQ(answer.Attribute(), c.attribute);
+      EXPECT_EQ(search_.TransferArea().Attribute(), c.attribute);
     }
   }
-  EXPECT_EQ(Find("C:\\PLAIN.TXT", 0x08).ax, kNoMoreFiles);
-  EXPECT_EQ(Find("C:\\SUBDIR", 0x00).ax, kFileNotFound);
-  EXPECT_EQ(Find("C:\\SUB*", 0x00).ax, kNoMoreFiles);
+  EXPECT_EQ(Find("C:\\PLAIN.TXT", 0x08).code, kNoMoreFiles);
+  EXPECT_EQ(Find("C:\\SUBDIR", 0x00).code, kFileNotFound);
+  EXPECT_EQ(Find("C:\\SUB*", 0x00).code, kNoMoreFiles);
 }
 
 TEST_F(FindFirstTest, DateAndTimeWordsInLocalTime) {
@@ -185,10 +199,10 @@ TEST_F(FindFirstTest, DateAndTimeWordsInLocalTime) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.year));
     ScopedTimeZone zone(c.zone);
     SetModificationTime(file, LocalTime(c.year, c.month, c.day, c.hour, c.minute, c.second));
-    const SearchAnswer answer = Find("C:\\STAMP.DAT");
-    ASSERT_FALSE(answer.carry);
-    EXPECT_EQ(answer.Date(), c.date);
-    EXPECT_EQ(answer.Time(), c.time);
+    const dos::SearchOutcome answer = Find("C:\\STAMP.DAT");
+    ASSERT_TRUE(answer.found);
+    EXPECT_EQ(search_.TransferArea().Date(), c.date);
+    EXPECT_EQ(search_.TransferArea().Time(), c.time);
   }
 }
 
@@ -197,9 +211,9 @@ TEST_F(FindFirstTest, TheSameInstantGivesTheWordsOfEachZone) {
   constexpr std::time_t kNoonUtc = 803736000;  // 1995-06-21 12:00:00 UTC
   SetModificationTime(file, kNoonUtc);
   ScopedTimeZone utc("UTC0");
-  EXPECT_EQ(Find("C:\\STAMP.DAT").Time(), 12 << 11);
+  EXPECT_EQ(Found("C:\\STAMP.DAT").Time(), dos::PackTime(12, 0, 0));
   ScopedTimeZone india("IST-5:30");
-  EXPECT_EQ(Find("C:\\STAMP.DAT").Time(), (17 << 11) | (30 << 5));
+  EXPECT_EQ(Found("C:\\STAMP.DAT").Time(), dos::PackTime(17, 30, 0));
 }
 
 TEST_F(FindFirstTest, SizesAreThirtyTwoBitsAndDirectoriesHaveNone) {
@@ -207,9 +221,9 @@ TEST_F(FindFirstTest, SizesAreThirtyTwoBitsAndDirectoriesHaveNone) {
   const auto big = root_.Write("big.dat", "");
   std::filesystem::resize_file(big, (uint64_t{1} << 32) + 10);  // sparse
   root_.Write("dir/x", "x");
-  EXPECT_EQ(Find("C:\\SMALL.DAT").Size(), 1234u);
-  EXPECT_EQ(Find("C:\\BIG.DAT").Size(), 0xFFFFFFFFu);
-  EXPECT_EQ(Find("C:\\DIR").Size(), 0u);
+  EXPECT_EQ(Found("C:\\SMALL.DAT").Size(), 1234u);
+  EXPECT_EQ(Found("C:\\BIG.DAT").Size(), 0xFFFFFFFFu);
+  EXPECT_EQ(Found("C:\\DIR").Size(), 0u);
 }
 
 TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
@@ -218,7 +232,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("sub/deeper/leaf.txt", "x");
   root_.Write(".dotdir/leaf.txt", "x");
   struct Case {
-    const char* specification = nullptr;
+    const char* search_path = nullptr;
     const char* found = nullptr;  // nullptr: not found, with `code`
     uint16_t code = 0;
   } const cases[] = {
@@ -245,14 +259,14 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"C:\\.dotdir\\LEAF.TXT", nullptr, kPathNotFound},  // DOS cannot see ".dotdir"
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.specification);
-    const SearchAnswer answer = Find(c.specification);
+    SCOPED_TRACE(c.search_path);
+    const dos::SearchOutcome answer = Find(c.search_path);
     if (c.found == nullptr) {
-      EXPECT_TRUE(answer.carry);
-      EXPECT_EQ(answer.ax, c.code);
+      EXPECT_FALSE(answer.found);
+      EXPECT_EQ(answer.code, c.code);
     } else {
-      ASSERT_FALSE(answer.carry) << "AX=" << answer.ax;
-      EXPECT_EQ(answer.Name(), c.found);
+      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
+      EXPECT_EQ(search_.TransferArea().Name(), c.found);
     }
   }
 }
@@ -260,10 +274,10 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
 TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
   root_.Write("Top.Txt", "x");
   const std::string host = root_.path().string();
-  EXPECT_EQ(Find(host + "/TOP.TXT").Name(), "TOP.TXT");
-  EXPECT_EQ(Find(host + "\\top.txt").Name(), "TOP.TXT");
+  EXPECT_EQ(Found(host + "/TOP.TXT").Name(), "TOP.TXT");
+  EXPECT_EQ(Found(host + "\\top.txt").Name(), "TOP.TXT");
   // At the host's root ".." stays there too.
-  EXPECT_EQ(Find("/../.." + host + "/top.txt").Name(), "TOP.TXT");
+  EXPECT_EQ(Found("/../.." + host + "/top.txt").Name(), "TOP.TXT");
 }
 
 TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment) {
@@ -282,10 +296,12 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(drives.count('F'), 0u);
 
   HostDos dos(drives);
-  SearchCall search(dos);
-  EXPECT_EQ(search.Find("Q:\\MAPPED.TXT").Name(), "MAPPED.TXT");
-  EXPECT_EQ(search.Find("C:" + dir.path().string() + "/MAPPED.TXT").Name(), "MAPPED.TXT");
-  EXPECT_EQ(search.Find("D:\\MAPPED.TXT").ax, kPathNotFound);
+  dos::FindFirstClient search(dos);
+  ASSERT_TRUE(Search(search, "Q:\\MAPPED.TXT").found);
+  EXPECT_EQ(search.TransferArea().Name(), "MAPPED.TXT");
+  ASSERT_TRUE(Search(search, "C:" + dir.path().string() + "/MAPPED.TXT").found);
+  EXPECT_EQ(search.TransferArea().Name(), "MAPPED.TXT");
+  EXPECT_EQ(Search(search, "D:\\MAPPED.TXT").code, kPathNotFound);
 
   c_drive.emplace("KORVEX_DRIVE_C", dir.path().string());
   drives = dos::DriveMapFromEnvironment();
@@ -295,44 +311,43 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
 TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
   root_.Write("sub/nul.txt", "a host file that the device hides");
   ScopedTimeZone utc("UTC0");
-  for (const auto& [specification, device] : {std::pair{"NUL", "NUL"},
-                                              {"C:\\SUB\\NUL.TXT", "NUL"},
-                                              {"c:\\con", "CON"},
-                                              {"C:\\SUB\\Clock$", "CLOCK$"},
-                                              {"LPT1.DOC", "LPT1"},
-                                              {"D:COM4", "COM4"},
-                                              {"C:\\AUX.", "AUX"},
-                                              {"C:\\PRN", "PRN"}}) {
-    SCOPED_TRACE(specification);
+  for (const auto& [search_path, device] : {std::pair{"NUL", "NUL"},
+                                            {"C:\\SUB\\NUL.TXT", "NUL"},
+                                            {"c:\\con", "CON"},
+                                            {"C:\\SUB\\Clock$", "CLOCK$"},
+                                            {"LPT1.DOC", "LPT1"},
+                                            {"D:COM4", "COM4"},
+                                            {"C:\\AUX.", "AUX"},
+                                            {"C:\\PRN", "PRN"}}) {
+    SCOPED_TRACE(search_path);
     const std::time_t before = std::time(nullptr);
-    const SearchAnswer answer = Find(specification);
-    ASSERT_FALSE(answer.carry) << "AX=" << answer.ax;
-    EXPECT_EQ(answer.Name(), device);
-    EXPECT_EQ(answer.Attribute(), 0x40);
-    EXPECT_EQ(answer.Size(), 0u);
+    const dos::SearchOutcome answer = Find(search_path);
+    ASSERT_TRUE(answer.found) << "AX=" << answer.code;
+    EXPECT_EQ(search_.TransferArea().Name(), device);
+    EXPECT_EQ(search_.TransferArea().Attribute(), 0x40);
+    EXPECT_EQ(search_.TransferArea().Size(), 0u);
     // The current date: today's date word (the search ran between these two readings).
     std::tm today{};
     gmtime_r(&before, &today);
-    const uint16_t date = static_cast<uint16_t>(((today.tm_year - 80) << 9) |
-                                                ((today.tm_mon + 1) << 5) | today.tm_mday);
+    const uint16_t date = dos::PackDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     const std::time_t after = std::time(nullptr);
     std::tm later{};
     gmtime_r(&after, &later);
     if (later.tm_mday == today.tm_mday) {
-      EXPECT_EQ(answer.Date(), date);
+      EXPECT_EQ(search_.TransferArea().Date(), date);
     }
   }
-  EXPECT_EQ(Find("C:\\NOWHERE\\NUL").ax, kPathNotFound);  // the directory must exist
-  EXPECT_EQ(Find("C:\\NU?").ax, kNoMoreFiles);            // no device by wildcard
-  EXPECT_EQ(Find("C:\\NULL").ax, kFileNotFound);
-  EXPECT_EQ(Find("C:\\COM5").ax, kFileNotFound);
+  EXPECT_EQ(Find("C:\\NOWHERE\\NUL").code, kPathNotFound);  // the directory must exist
+  EXPECT_EQ(Find("C:\\NU?").code, kNoMoreFiles);            // no device by wildcard
+  EXPECT_EQ(Find("C:\\NULL").code, kFileNotFound);
+  EXPECT_EQ(Find("C:\\COM5").code, kFileNotFound);
 }
 
 TEST_F(FindFirstTest, EachFailureCodeLeavesTheTransferAreaAlone) {
   root_.Write("here.txt", "x");
   root_.Write("sub/x", "x");
   struct Case {
-    const char* specification;
+    const char* search_path;
     uint16_t code;
   } const cases[] = {
       {"C:\\MISSING.TXT", kFileNotFound},
@@ -348,48 +363,48 @@ TEST_F(FindFirstTest, EachFailureCodeLeavesTheTransferAreaAlone) {
       {"C:\\A.B.*", kNoMoreFiles},  // no DOS name has two dots
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.specification);
-    std::span<uint8_t> area = search_.Area();
+    SCOPED_TRACE(c.search_path);
+    std::span<uint8_t> area = AreaBytes();
     std::fill(area.begin(), area.end(), uint8_t{0xA5});
-    const SearchAnswer answer = Find(c.specification);
-    EXPECT_TRUE(answer.carry);
-    EXPECT_EQ(answer.ax, c.code);
-    EXPECT_TRUE(
-        std::all_of(answer.area.begin(), answer.area.end(), [](uint8_t b) { return b == 0xA5; }));
+    const dos::SearchOutcome answer = Find(c.search_path);
+    EXPECT_FALSE(answer.found);
+    EXPECT_EQ(answer.code, c.code);
+    EXPECT_TRUE(std::all_of(area.begin(), area.end(), [](uint8_t b) { return b == 0xA5; }));
   }
 }
 
 TEST_F(FindFirstTest, TheNameIsWrittenWithItsZeroByteAndNothingBehindIt) {
   root_.Write("a", "x");
   root_.Write("longname.ext", "xyz");
-  ASSERT_EQ(Find("C:\\LONGNAME.EXT").Name(), "LONGNAME.EXT");
-  const SearchAnswer answer = Find("C:\\A");
-  ASSERT_FALSE(answer.carry);
-  const uint8_t* name = &answer.area[dos::kNameOffset];
+  ASSERT_EQ(Found("C:\\LONGNAME.EXT").Name(), "LONGNAME.EXT");
+  const dos::SearchOutcome answer = Find("C:\\A");
+  ASSERT_TRUE(answer.found);
+  const uint8_t* name = &AreaBytes()[dos::kNameOffset];
   EXPECT_EQ(name[0], 'A');
   EXPECT_EQ(name[1], 0);
   // Left from the search before: "LONGNAME.EXT" behind "A\0".
   EXPECT_EQ(std::string(name + 2, name + 12), "NGNAME.EXT");
   EXPECT_EQ(name[12], 0);
-  EXPECT_EQ(answer.Size(), 1u);  // while every field before the name is the new entry's
+  EXPECT_EQ(search_.TransferArea().Size(),
+            1u);  // while every field before the name is the new entry's
 }
 
 TEST_F(FindFirstTest, ListingsAreReadOncePerDirectoryAndNotForExactNames) {
   root_.Write("AREA/FILES.LST", "x");
   root_.Write("AREA/FILES.IDX", "x");
   root_.Write("other/one.txt", "x");
-  EXPECT_FALSE(Find("C:\\AREA\\FILES.LST").carry);
-  EXPECT_FALSE(Find(root_.path().string() + "/AREA/FILES.IDX").carry);
+  EXPECT_TRUE(Find("C:\\AREA\\FILES.LST").found);
+  EXPECT_TRUE(Find(root_.path().string() + "/AREA/FILES.IDX").found);
   EXPECT_EQ(dos_.DirectoryListingsRead(), 0u);
   for (int i = 0; i < 100; ++i) {
-    ASSERT_FALSE(Find("C:\\area\\files.lst").carry);
-    ASSERT_FALSE(Find("C:\\AREA\\files.idx").carry);
-    ASSERT_TRUE(Find("C:\\AREA\\MISSING").carry);
+    ASSERT_TRUE(Find("C:\\area\\files.lst").found);
+    ASSERT_TRUE(Find("C:\\AREA\\files.idx").found);
+    ASSERT_FALSE(Find("C:\\AREA\\MISSING").found);
   }
   // The root (to find "area") and AREA itself.
   EXPECT_EQ(dos_.DirectoryListingsRead(), 2u);
-  EXPECT_FALSE(Find("C:\\OTHER\\*.TXT").carry);
-  EXPECT_FALSE(Find("C:\\OTHER\\O*.*").carry);
+  EXPECT_TRUE(Find("C:\\OTHER\\*.TXT").found);
+  EXPECT_TRUE(Find("C:\\OTHER\\O*.*").found);
   EXPECT_EQ(dos_.DirectoryListingsRead(), 3u);
 }
 
@@ -400,26 +415,26 @@ TEST_F(FindFirstTest, ListingsAreReadOncePerDirectoryAndNotForExactNames) {
 TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
   root_.Write("area/files.lst", "list");
   root_.Write("area/files.idx", "index");
-  ASSERT_FALSE(Find("C:\\AREA\\FILES.LST").carry);
-  ASSERT_FALSE(Find("C:\\area\\Files.Idx").carry);  // "area" itself remembered as spelt
+  ASSERT_TRUE(Find("C:\\AREA\\FILES.LST").found);
+  ASSERT_TRUE(Find("C:\\area\\Files.Idx").found);  // "area" itself remembered as spelt
   std::filesystem::remove(root_.path() / "area/files.lst");
-  const SearchAnswer removed = Find("C:\\AREA\\FILES.LST");
-  EXPECT_TRUE(removed.carry);
-  EXPECT_EQ(removed.ax, kFileNotFound);
-  EXPECT_EQ(Find("C:\\AREA\\FILES.IDX").Size(), 5u);
+  const dos::SearchOutcome removed = Find("C:\\AREA\\FILES.LST");
+  EXPECT_FALSE(removed.found);
+  EXPECT_EQ(removed.code, kFileNotFound);
+  EXPECT_EQ(Found("C:\\AREA\\FILES.IDX").Size(), 5u);
 
   root_.Write("area/FILES.IDX", "made later");
   root_.Write("area/later.txt", "x");
-  EXPECT_EQ(Find("C:\\area\\FILES.IDX").Size(), 10u);  // the exact name before the listed one
-  EXPECT_EQ(Find("C:\\area\\later.txt").Size(), 1u);
+  EXPECT_EQ(Found("C:\\area\\FILES.IDX").Size(), 10u);  // the exact name before the listed one
+  EXPECT_EQ(Found("C:\\area\\later.txt").Size(), 1u);
   // Under another spelling the kept listing decides, and it does not know the later file.
-  EXPECT_EQ(Find("C:\\AREA\\LATER.TXT").ax, kFileNotFound);
+  EXPECT_EQ(Find("C:\\AREA\\LATER.TXT").code, kFileNotFound);
 
   std::filesystem::remove_all(root_.path() / "area");
-  for (const char* specification : {"C:\\AREA\\FILES.IDX", "C:\\area\\Files.Idx"}) {
-    const SearchAnswer gone = Find(specification);
-    EXPECT_TRUE(gone.carry) << specification;
-    EXPECT_EQ(gone.ax, kPathNotFound) << specification;
+  for (const char* search_path : {"C:\\AREA\\FILES.IDX", "C:\\area\\Files.Idx"}) {
+    const dos::SearchOutcome gone = Find(search_path);
+    EXPECT_FALSE(gone.found) << search_path;
+    EXPECT_EQ(gone.code, kPathNotFound) << search_path;
   }
   EXPECT_EQ(dos_.DirectoryListingsRead(), 2u);
 }
@@ -430,7 +445,7 @@ TEST_F(FindFirstTest, KeptListingsGiveTheExactNameFirst) {
   root_.Write("sub/files.lst", "x");
   root_.Write("sub/FILES.LSTX", "longer!");
   struct Case {
-    const char* specification;
+    const char* search_path;
     uint32_t size;
   } const cases[] = {
       {"C:\\SUB\\foo.txt", 5},
@@ -441,7 +456,7 @@ TEST_F(FindFirstTest, KeptListingsGiveTheExactNameFirst) {
   // The first round lists the directory, the second resolves from the kept listing.
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
-      EXPECT_EQ(Find(c.specification).Size(), c.size) << c.specification << " round " << round;
+      EXPECT_EQ(Found(c.search_path).Size(), c.size) << c.search_path << " round " << round;
     }
   }
 }

@@ -24,12 +24,12 @@ class RegisterCallTest : public ::testing::Test {
   RegisterCallTest()
       : dos_(dos::DriveMap{{'C', root_.path().string()}}, root_.path().string()),
         area_(dos_.Memory().Reserve(dos::kTransferAreaSize)),
-        specification_(dos_.Memory().Reserve(64)) {
+        search_path_(dos_.Memory().Reserve(64)) {
     root_.Write("found.txt", "12345");
   }
 
-  void PutSpecification(std::string_view text) {
-    auto bytes = dos_.Memory().Bytes(specification_, 64);
+  void PutSearchPath(std::string_view text) {
+    auto bytes = dos_.Memory().Bytes(search_path_, 64);
     std::copy(text.begin(), text.end(), bytes.begin());
     bytes[text.size()] = 0;
   }
@@ -42,7 +42,7 @@ class RegisterCallTest : public ::testing::Test {
   testing_support::TempDir root_;
   dos::HostDos dos_;
   uint16_t area_;
-  uint16_t specification_;
+  uint16_t search_path_;
 };
 
 TEST_F(RegisterCallTest, ASuccessfulCallStoresEveryWordAndClearsTheCarry) {
@@ -55,8 +55,8 @@ TEST_F(RegisterCallTest, ASuccessfulCallStoresEveryWordAndClearsTheCarry) {
   expected.ds = DataSegment::kSegment;  // FFFFh kept DS as it stood
   EXPECT_EQ(out, expected);
 
-  PutSpecification("C:\\FOUND.TXT");
-  in = Distinct(kFindFirst, specification_);
+  PutSearchPath("C:\\FOUND.TXT");
+  in = Distinct(kFindFirst, search_path_);
   in.ds = DataSegment::kSegment;
   in.es = kKeepSegment;
   dos_.CallDosService(kDosInterrupt, in, out);
@@ -68,7 +68,7 @@ TEST_F(RegisterCallTest, ASuccessfulCallStoresEveryWordAndClearsTheCarry) {
 }
 
 TEST_F(RegisterCallTest, FailuresSetTheCarryAndTheCodeOnly) {
-  PutSpecification("C:\\MISSING.TXT");
+  PutSearchPath("C:\\MISSING.TXT");
   struct Case {
     const char* what;
     uint8_t interrupt;
@@ -79,11 +79,11 @@ TEST_F(RegisterCallTest, FailuresSetTheCarryAndTheCodeOnly) {
       {"missing file", kDosInterrupt, kFindFirst, DataSegment::kSegment, 2},
       {"unknown function", kDosInterrupt, 0x3000, DataSegment::kSegment, 1},
       {"another interrupt", 0x10, kFindFirst, DataSegment::kSegment, 1},
-      {"specification outside the data segment", kDosInterrupt, kFindFirst, 0x2000, 9},
+      {"search path outside the data segment", kDosInterrupt, kFindFirst, 0x2000, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RegisterSet in = Distinct(c.ax, specification_);
+    RegisterSet in = Distinct(c.ax, search_path_);
     in.ds = c.ds;
     RegisterSet out;
     dos_.CallDosService(c.interrupt, in, out);
@@ -107,15 +107,15 @@ TEST_F(RegisterCallTest, ATransferAreaThatCannotBeReachedIsRefusedAndTheOldOneSt
     EXPECT_NE(out.flags & kCarryFlag, 0);
     EXPECT_EQ(out.ax, 9);
   }
-  PutSpecification("C:\\FOUND.TXT");
-  in = Distinct(kFindFirst, specification_);
+  PutSearchPath("C:\\FOUND.TXT");
+  in = Distinct(kFindFirst, search_path_);
   dos_.CallDosService(kDosInterrupt, in, out);
   ASSERT_EQ(out.flags & kCarryFlag, 0);
   EXPECT_EQ(std::string(Area().begin() + dos::kNameOffset, Area().begin() + dos::kNameOffset + 9),
             "FOUND.TXT");
 }
 
-TEST_F(RegisterCallTest, ASpecificationWithoutItsZeroByteIsPathNotFound) {
+TEST_F(RegisterCallTest, ASearchPathWithoutItsZeroByteIsPathNotFound) {
   const uint16_t last = static_cast<uint16_t>(DataSegment::kSize - 4);
   auto tail = dos_.Memory().Bytes(last, 4);
   std::copy_n("FOUN", 4, tail.begin());  // runs to the segment's end with no zero byte
@@ -127,8 +127,8 @@ TEST_F(RegisterCallTest, ASpecificationWithoutItsZeroByteIsPathNotFound) {
 }
 
 TEST_F(RegisterCallTest, InAndOutMayBeOneBlock) {
-  PutSpecification("C:\\FOUND.TXT");
-  RegisterSet both = Distinct(kFindFirst, specification_);
+  PutSearchPath("C:\\FOUND.TXT");
+  RegisterSet both = Distinct(kFindFirst, search_path_);
   dos_.CallDosService(kDosInterrupt, both, both);
   EXPECT_EQ(both.ax, 0);
   EXPECT_EQ(both.flags, kOtherFlags);

@@ -223,7 +223,8 @@ TEST(FaultInjectionTest, EveryCallFailedInTurnEndsAsItsRulesSayAndChangesNoFile)
   }
 }
 
-TEST(FaultInjectionTest, ALostChunkOfALargeBatchFileIsReportedAndTheOthersAreWritten) {
+// A plan with lines missing would be run as if whole: the file is left empty instead.
+TEST(FaultInjectionTest, ALostChunkOfALargeBatchFileIsReportedAndLeavesTheFileEmpty) {
   // Enough due areas for a batch file written in several chunks.
   constexpr int kDueAreas = 600;
   std::string description;
@@ -244,12 +245,7 @@ TEST(FaultInjectionTest, ALostChunkOfALargeBatchFileIsReportedAndTheOthersAreWri
     const RunOutcome got = run.Run();
     EXPECT_EQ(got.status, 1);
     EXPECT_TRUE(got.Shows("Error Writing: kormakx.bat"));
-    ASSERT_TRUE(got.batch.has_value());
-    // Whole lines are lost, never half of one, and every other chunk is there.
-    EXPECT_TRUE(LinesTakenFrom(*got.batch, *clean.batch));
-    EXPECT_TRUE(got.batch->ends_with("\r\n"));
-    EXPECT_LT(got.batch->size(), clean.batch->size());
-    EXPECT_GT(got.batch->size(), clean.batch->size() / writes);
+    EXPECT_EQ(got.batch, "");
     EXPECT_TRUE(got.files_kept);
   }
 }

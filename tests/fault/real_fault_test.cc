@@ -37,27 +37,6 @@ std::vector<tools::BoardArea> DueBoard(int areas) {
   return tools::ParseBoardDescription(description);
 }
 
-TEST(RealFaultTest, ABatchFileOnAFullDeviceIsReportedAndTheScreenIsComplete) {
-  FaultRun clean;
-  clean.LayOut(fault_tests::TypicalBoard());
-  const RunOutcome expected = clean.Run();
-
-  FaultRun run;
-  run.LayOut(fault_tests::TypicalBoard());
-  fs::create_symlink("/dev/full", run.Board().Dir().path() / "kormakx.bat");
-  const std::optional<RunOutcome> got = run.RunWithin(kRunLimit);
-  ASSERT_TRUE(got.has_value()) << "the run did not end";
-  EXPECT_EQ(got->status, 1);
-  EXPECT_TRUE(got->Shows("Error Writing: kormakx.bat"));
-  for (const std::string& row : expected.rows) {
-    if (!row.empty()) {
-      EXPECT_TRUE(got->Shows(row)) << row;
-    }
-  }
-  EXPECT_TRUE(got->files_kept);
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
-}
-
 TEST(RealFaultTest, ABatchFileThatCannotBeCreatedEndsWithTheUntrappedReport) {
   const struct {
     const char* what;
@@ -68,8 +47,6 @@ TEST(RealFaultTest, ABatchFileThatCannotBeCreatedEndsWithTheUntrappedReport) {
        [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "Device unavailable"},
       {"a directory", [](const fs::path& at) { fs::create_directory(at); },
        "Path/File access error"},
-      {"a link into a missing directory",
-       [](const fs::path& at) { fs::create_symlink("missing/kormakx.bat", at); }, "Path not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

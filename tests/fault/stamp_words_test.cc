@@ -7,26 +7,29 @@
 #include <string>
 
 #include "dirent/stamp_text.h"
+#include "dos/date_time_words.h"
 #include "planner/stamp_keys.h"
 
 namespace {
 
 constexpr uint32_t kWords = 65536;
-constexpr int kYearShift = 9;
-constexpr int kHourShift = 11;
-constexpr int kFirstYear = 1980;
 // Two-digit years from 80 on are read as 19xx: the years 2080 to 2107 key as 1980 to 2007.
-constexpr uint32_t kFirstWordPastTheWindow = 100u << kYearShift;
+constexpr uint32_t kFirstWordPastTheWindow = dos::PackDate(2080, 0, 0);
 // Hour fields 24 to 31 show as 00 to 07 pm, that is 12 to 19 on the 24-hour clock.
-constexpr uint32_t kFirstWordPastTheDay = 24u << kHourShift;
-constexpr uint32_t kHalfDay = 12u << kHourShift;
+constexpr uint32_t kFirstWordPastTheDay = dos::PackTime(24, 0, 0);
+constexpr uint32_t kHalfDay = dos::PackTime(12, 0, 0);
 
 int Field(const std::string& text, size_t at) {
   return std::stoi(text.substr(at, 2));
 }
 
+std::string Stamp(uint16_t date, uint16_t time) {
+  const dirent::StampCharacters stamp = dirent::StampText(date, time);
+  return std::string(stamp.begin(), stamp.end());
+}
+
 std::string Converted(uint16_t date, uint16_t time) {
-  std::string stamp = dirent::StampText(date, time);
+  std::string stamp = Stamp(date, time);
   return planner::To24Hour(stamp);
 }
 
@@ -35,14 +38,12 @@ TEST(StampWordsTest, EveryDateWordShowsItsFieldsAndKeysInTheOrderOfItsDays) {
   for (uint32_t word = 0; word < kWords; ++word) {
     const auto date = static_cast<uint16_t>(word);
     SCOPED_TRACE(testing::Message() << "date word " << word);
-    const std::string text = dirent::DateText(date);
-    ASSERT_EQ(text.size(), 10u);
-    EXPECT_EQ(std::stoi(text.substr(6, 4)), kFirstYear + static_cast<int>(word >> kYearShift));
-    const std::string stamp = dirent::StampText(date, 0);
-    ASSERT_EQ(stamp.size(), 20u);
-    EXPECT_EQ(Field(stamp, 0), static_cast<int>((word >> 5) & 0xF));
-    EXPECT_EQ(Field(stamp, 3), static_cast<int>(word & 0x1F));
-    EXPECT_EQ(Field(stamp, 6), (kFirstYear + static_cast<int>(word >> kYearShift)) % 100);
+    const dirent::DateCharacters text = dirent::DateText(date);
+    EXPECT_EQ(std::stoi(std::string(text.begin() + 6, text.end())), dos::YearOf(date));
+    const std::string stamp = Stamp(date, 0);
+    EXPECT_EQ(Field(stamp, 0), dos::MonthOf(date));
+    EXPECT_EQ(Field(stamp, 3), dos::DayOf(date));
+    EXPECT_EQ(Field(stamp, 6), dos::YearOf(date) % 100);
     EXPECT_EQ(stamp[2], '-');
     EXPECT_EQ(stamp[5], '-');
 
@@ -52,8 +53,8 @@ TEST(StampWordsTest, EveryDateWordShowsItsFieldsAndKeysInTheOrderOfItsDays) {
       ASSERT_GT(key, previous_key);
       previous_key = key;
     } else {
-      EXPECT_EQ(key, planner::DateKey(dirent::StampText(
-                         static_cast<uint16_t>(word - kFirstWordPastTheWindow), 0)));
+      EXPECT_EQ(key,
+                planner::DateKey(Stamp(static_cast<uint16_t>(word - kFirstWordPastTheWindow), 0)));
     }
   }
 }
@@ -63,16 +64,14 @@ TEST(StampWordsTest, EveryTimeWordShowsItsFieldsAndKeysInTheOrderOfItsSeconds) {
   for (uint32_t word = 0; word < kWords; ++word) {
     const auto time = static_cast<uint16_t>(word);
     SCOPED_TRACE(testing::Message() << "time word " << word);
-    const int hour = static_cast<int>(word >> kHourShift);
-    ASSERT_EQ(dirent::TimeText(time).size(), 11u);
-    const std::string stamp = dirent::StampText(0, time);
-    ASSERT_EQ(stamp.size(), 20u);
+    const int hour = dos::HourOf(time);
+    const std::string stamp = Stamp(0, time);
     EXPECT_EQ(stamp.substr(17), hour >= 12 ? " pm" : " am");
     const std::string converted = Converted(0, time);
     ASSERT_EQ(converted.size(), 17u);
     EXPECT_EQ(Field(converted, 9), hour < 24 ? hour : hour - 12);
-    EXPECT_EQ(Field(converted, 12), static_cast<int>((word >> 5) & 0x3F));
-    EXPECT_EQ(Field(converted, 15), static_cast<int>(word & 0x1F) * 2);
+    EXPECT_EQ(Field(converted, 12), dos::MinuteOf(time));
+    EXPECT_EQ(Field(converted, 15), dos::SecondOf(time));
     EXPECT_EQ(converted.substr(0, 9), stamp.substr(0, 9));
 
     const int32_t key = planner::TimeKey(converted);

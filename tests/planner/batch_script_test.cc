@@ -31,10 +31,10 @@ TEST_F(BatchScriptTest, WritesEachLineWithCarriageReturnAndLineFeed) {
   EXPECT_FALSE(batch_.WriteFailed());
 }
 
-TEST_F(BatchScriptTest, ReplacesAnEarlierLongerScript) {
+TEST_F(BatchScriptTest, ReplacesAnEarlierLongerScriptOnlyWhenFinished) {
   dir_.Write("kormakx.bat", std::string(500, 'x'));
   ASSERT_TRUE(batch_.CreateBatchScript().ok());
-  EXPECT_EQ(dir_.Read("kormakx.bat"), "");
+  EXPECT_EQ(dir_.Read("kormakx.bat"), std::string(500, 'x'));
   batch_.WriteUpToDateLine();
   batch_.Finish();
   EXPECT_EQ(dir_.Read("kormakx.bat"), "@ECHO All Indexs Up-to-date, DUNVREL not called...\r\n");
@@ -53,15 +53,14 @@ TEST_F(BatchScriptTest, WritesThousandsOfLinesInFewCalls) {
   EXPECT_LE(dos_.Calls(DosCallKind::kWrite), static_cast<int>(expected.size() / 8192 + 1));
 }
 
-TEST_F(BatchScriptTest, RemembersAFailedWriteAndGoesOn) {
+TEST_F(BatchScriptTest, AFailedWriteIsRememberedAndLeavesTheScriptEmpty) {
+  dir_.Write("kormakx.bat", "DUNVREL /F:7\r\n");
   ASSERT_TRUE(batch_.CreateBatchScript().ok());
   dos_.FailCall(DosCallKind::kWrite, 1, {dos::DosFailure::kDiskFull});
   for (int area = 1; area <= 2000; ++area) batch_.WriteAreaCommands(area, 0);
   batch_.Finish();
   EXPECT_TRUE(batch_.WriteFailed());
-  const std::string written = dir_.Read("kormakx.bat");
-  EXPECT_EQ(written.find("DUNVREL /F:1\r\n"), std::string::npos);
-  EXPECT_NE(written.find("DUNVREL /F:2000\r\n"), std::string::npos);
+  EXPECT_EQ(dir_.Read("kormakx.bat"), "");
 }
 
 TEST_F(BatchScriptTest, AFailedCloseCountsAsAFailedWrite) {

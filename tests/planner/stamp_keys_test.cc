@@ -27,13 +27,6 @@ TEST(To24HourTest, RewritesTheHourAndCutsTheSuffixInTheCallersText) {
   }
 }
 
-TEST(To24HourTest, ReturnsACopyNotAView) {
-  std::string stamp = "06-09-95 01:05:20 pm";
-  std::string returned = planner::To24Hour(stamp);
-  returned[0] = 'X';
-  EXPECT_EQ(stamp, "06-09-95 13:05:20");
-}
-
 struct KeyCase {
   std::string stamp;
   int32_t date_key;

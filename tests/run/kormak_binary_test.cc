@@ -274,13 +274,18 @@ TEST_F(KormakBinaryTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
             "\r\nPath/File access error in line 0 of module KORMAK   at address 0000:0000\r\n");
 }
 
-TEST_F(KormakBinaryTest, AFullDiskEndsWithErrorWritingAndStatusOne) {
+// The batch file is a new file renamed over the name: a link of that name is replaced, its
+// target (here a full device) never written.
+TEST_F(KormakBinaryTest, ALinkNamedLikeTheBatchFileIsReplacedNotWrittenThrough) {
   LayOut(kTypicalBoard);
   std::filesystem::create_symlink("/dev/full", board_.path() / "kormakx.bat");
   const ProcessResult result = Run({});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, kTypicalStream + "Error Writing: kormakx.bat" + kNewLine);
-  EXPECT_TRUE(std::filesystem::is_character_file(board_.path() / "kormakx.bat"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kTypicalStream);
+  EXPECT_TRUE(std::filesystem::is_regular_file(
+      std::filesystem::symlink_status(board_.path() / "kormakx.bat")));
+  EXPECT_EQ(board_.Read("kormakx.bat"), AreaCommands(2));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {

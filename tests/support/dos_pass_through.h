@@ -34,6 +34,7 @@ class DosPassThrough : public dos::DosServices {
     return inner_.Write(file, bytes);
   }
   dos::DosResult<int64_t> Length(dos::FileHandle file) override { return inner_.Length(file); }
+  dos::DosStatus Truncate(dos::FileHandle file) override { return inner_.Truncate(file); }
   dos::DosStatus Close(dos::FileHandle file) override { return inner_.Close(file); }
 
  private:

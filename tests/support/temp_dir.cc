@@ -1,13 +1,12 @@
 #include "tests/support/temp_dir.h"
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/host_files.h"
 
 namespace testing_support {
 
@@ -34,10 +33,7 @@ TempDir::~TempDir() {
 
 std::filesystem::path TempDir::Write(std::string_view relative, std::string_view bytes) const {
   const std::filesystem::path file = path_ / relative;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  tools::WriteHostFile(file, bytes);
   return file;
 }
 
@@ -54,13 +50,6 @@ std::string TempDir::Read(std::string_view relative) const {
 bool TempDir::Exists(std::string_view relative) const {
   std::error_code ignored;
   return std::filesystem::exists(std::filesystem::symlink_status(path_ / relative, ignored));
-}
-
-void SetModificationTime(const std::filesystem::path& file, std::time_t when) {
-  utimbuf times{};
-  times.actime = when;
-  times.modtime = when;
-  if (utime(file.c_str(), &times) != 0) throw std::runtime_error("utime failed: " + file.string());
 }
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/host_files.h"
+
 namespace testing_support {
 
 class TempDir {
@@ -27,7 +29,7 @@ class TempDir {
 };
 
 // Sets a file's modification (and access) time, in seconds since the epoch, to the second.
-void SetModificationTime(const std::filesystem::path& file, std::time_t when);
+using tools::SetModificationTime;
 // The local time given as calendar fields, as seconds since the epoch (honours TZ).
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 // Reads a whole file; empty when it cannot be read.

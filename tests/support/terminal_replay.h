@@ -13,7 +13,7 @@ namespace testing_support {
 class TerminalReplay {
  public:
   // Replays more bytes from where the earlier ones left the terminal; nothing more once a
-  // fault was found.
+  // fault was found. Each piece holds whole sequences, as each paint of the view does.
   void Feed(std::string_view bytes);
 
   // The code point painted at a 1-based cell; 0 where nothing was painted.

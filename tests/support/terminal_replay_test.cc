@@ -62,4 +62,21 @@ TEST(TerminalReplayTest, ComparesEveryTouchedCellAndTheCursorWithTheModel) {
             "");
 }
 
+TEST(TerminalReplayTest, BytesFedInPiecesReplayAsOne) {
+  // A move, two glyphs, a move and a bell; cut between any two of them, as paints end.
+  const std::string bytes = "\x1b[2;79HA\xe2\x98\xba\x1b[1;1H\x07";
+  for (const size_t cut : {0, 7, 8, 11, 17, 18}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    testing_support::TerminalReplay replay;
+    replay.Feed(bytes.substr(0, cut));
+    replay.Feed(bytes.substr(cut));
+    EXPECT_EQ(replay.Cell(2, 79), U'A');
+    EXPECT_EQ(replay.Cell(2, 80), U'\u263A');
+    EXPECT_EQ(replay.glyphs_written(), 2);
+    EXPECT_EQ(replay.row(), 1);
+    EXPECT_EQ(replay.column(), 1);
+    EXPECT_EQ(replay.fault(), "a control or malformed byte at byte 17");
+  }
+}
+
 }  // namespace

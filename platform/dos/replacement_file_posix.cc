@@ -1,0 +1,141 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "dos/replacement_file.h"
+
+namespace dos {
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+constexpr int kNameAttempts = 100;
+
+// The temporary files a signal handler must remove: fixed storage, so that the handler reads
+// nothing that a half-done allocation could have left behind.
+constexpr size_t kPendingSlots = 4;
+struct PendingSlot {
+  std::atomic<bool> used{false};
+  std::array<char, PATH_MAX> path{};
+};
+std::array<PendingSlot, kPendingSlots> pending_slots;
+
+// Blocks the terminating signals while a slot changes, so a handler never sees half a path.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &saved_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+void AddPending(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  const SignalsHeld held;
+  for (PendingSlot& slot : pending_slots) {
+    if (slot.used.load()) continue;
+    std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
+    slot.used.store(true);
+    return;
+  }
+}
+
+void RemovePending(const std::string& path) {
+  const SignalsHeld held;
+  for (PendingSlot& slot : pending_slots) {
+    if (slot.used.load() && path == slot.path.data()) slot.used.store(false);
+  }
+}
+
+std::string DirectoryPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the name may be replaced: what a create of it would refuse is refused here too.
+DosStatus CheckReplaceable(const std::string& final_path, mode_t& mode) {
+  struct stat info {};
+  if (lstat(final_path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return DosOk{};
+    return CreateErrorFromErrno(errno);
+  }
+  if (S_ISLNK(info.st_mode)) return DosOk{};
+  if (S_ISDIR(info.st_mode)) return DosError{DosFailure::kPathFileAccess};
+  if (!S_ISREG(info.st_mode)) return DosError{DosFailure::kDeviceUnavailable};
+  if (access(final_path.c_str(), W_OK) != 0) return CreateErrorFromErrno(errno);
+  mode = info.st_mode & kPermissionBits;
+  return DosOk{};
+}
+
+}  // namespace
+
+DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) {
+  mode_t kept_mode = 0;
+  const DosStatus replaceable = CheckReplaceable(final_path, kept_mode);
+  if (!replaceable.ok()) return replaceable.error();
+  static std::atomic<unsigned> counter{0};
+  const std::string prefix =
+      DirectoryPart(final_path) + "." + NamePart(final_path) + "." + std::to_string(getpid());
+  ReplacementFile file;
+  file.final_path = final_path;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    file.temporary_path = prefix + "." + std::to_string(counter++);
+    // Registered first, so that a signal between the create and the registration cannot
+    // leave the file behind.
+    AddPending(file.temporary_path);
+    descriptor = open(file.temporary_path.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    if (descriptor >= 0) break;
+    const int error = errno;
+    RemovePending(file.temporary_path);
+    if (error != EEXIST) return CreateErrorFromErrno(error);
+  }
+  if (descriptor < 0) return DosError{DosFailure::kPathFileAccess};
+  // The new file keeps the permissions the old one had.
+  if (kept_mode != 0) fchmod(descriptor, kept_mode);
+  file.descriptor = descriptor;
+  return file;
+}
+
+DosStatus CommitReplacementFile(const ReplacementFile& file) {
+  const int renamed = rename(file.temporary_path.c_str(), file.final_path.c_str());
+  const int error = errno;
+  if (renamed != 0) unlink(file.temporary_path.c_str());
+  RemovePending(file.temporary_path);
+  if (renamed != 0) return ErrorFromErrno(error);
+  return DosOk{};
+}
+
+void DiscardReplacementFile(const ReplacementFile& file) {
+  unlink(file.temporary_path.c_str());
+  RemovePending(file.temporary_path);
+}
+
+void RemovePendingReplacementFiles() {
+  for (PendingSlot& slot : pending_slots) {
+    if (slot.used.load()) unlink(slot.path.data());
+  }
+}
+
+}  // namespace dos
