@@ -151,8 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's length picks the switch, so every record layout is tried both ways.
   const bool convert_first = size % 2 == 1;
 
-  dos::HostDos host_dos(dos::DriveMap{{'C', board.dir.path().string()}},
-                          board.dir.path().string());
+  dos::HostDos host_dos(dos::DriveMap{{'C', board.dir.path().string()}}, board.dir.path().string());
   WriteGuard dos(host_dos);
   console::Console console;
   NoKeyboard keyboard;
