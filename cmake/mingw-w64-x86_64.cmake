@@ -13,6 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# File sizes past 2 GiB: the C runtime's struct stat is 32 bits wide otherwise.
+set(CMAKE_CXX_FLAGS_INIT -D_FILE_OFFSET_BITS=64)
 # Test programs (and GoogleTest's discovery of their tests) run under wine; its own debug
 # output would be mixed into what the tests read.
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)

@@ -18,7 +18,7 @@ DosTimestamp TimestampFromHostTime(std::time_t when) {
   const DosTimestamp earliest{PackDate(kFirstDosYear, 1, 1), PackTime(0, 0, 0)};
   const DosTimestamp latest{PackDate(kLastYear, 12, 31), PackTime(23, 59, 58)};
   const std::optional<FILETIME> universal = FileTimeFromTime(when);
-  if (!universal) return earliest;
+  if (!universal) return when < 0 ? earliest : latest;
   FILETIME local{};
   SYSTEMTIME calendar{};
   if (!FileTimeToLocalFileTime(&*universal, &local) || !FileTimeToSystemTime(&local, &calendar)) {

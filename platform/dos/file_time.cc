@@ -1,6 +1,7 @@
 #include "dos/file_time.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace dos {
 
@@ -20,8 +21,12 @@ std::time_t TimeFromFileTime(const FILETIME& time) {
 }
 
 std::optional<FILETIME> FileTimeFromTime(std::time_t when) {
-  const int64_t units = static_cast<int64_t>(when) * kUnitsPerSecond + kUnitsAtUnixEpoch;
-  if (units < 0) return std::nullopt;
+  constexpr int64_t kEarliest = -kUnitsAtUnixEpoch / kUnitsPerSecond;
+  constexpr int64_t kLatest =
+      (std::numeric_limits<int64_t>::max() - kUnitsAtUnixEpoch) / kUnitsPerSecond;
+  const auto seconds = static_cast<int64_t>(when);
+  if (seconds < kEarliest || seconds > kLatest) return std::nullopt;
+  const int64_t units = seconds * kUnitsPerSecond + kUnitsAtUnixEpoch;
   const uint64_t bits = static_cast<uint64_t>(units);
   return FILETIME{static_cast<DWORD>(bits), static_cast<DWORD>(bits >> kHighShift)};
 }

@@ -9,7 +9,7 @@
 namespace dos {
 
 std::time_t TimeFromFileTime(const FILETIME& time);
-// Nothing for a time before 1601.
+// Nothing for a time before 1601 or beyond what a file time can hold.
 std::optional<FILETIME> FileTimeFromTime(std::time_t when);
 
 }  // namespace dos

@@ -38,8 +38,10 @@ FoundEntry EntryOf(const struct stat& info, std::string name) {
   entry.attribute = AttributeOf(info);
   entry.stamp = TimestampFromHostTime(info.st_mtime);
   if (S_ISREG(info.st_mode)) {
-    constexpr auto kLargest = std::numeric_limits<uint32_t>::max();
-    entry.size = info.st_size > kLargest ? kLargest : static_cast<uint32_t>(info.st_size);
+    constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
+    // A regular file's size is never negative; st_size is 32 bits wide on Windows.
+    const auto size = static_cast<uint64_t>(info.st_size);
+    entry.size = static_cast<uint32_t>(size > kLargest ? kLargest : size);
   }
   entry.name = std::move(name);
   return entry;

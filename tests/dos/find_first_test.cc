@@ -98,7 +98,9 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\.hidden", nullptr},  // not even by their exact host name
       {"C:\\?HIDDEN", nullptr},
       {"C:\\NOEXT.", "NOEXT"},  // "noext." is no 8.3 name, found by its full name only
+#ifndef _WIN32                  // Windows drops the dot of "noext." and makes the file NOEXT
       {"C:\\NOEXT", nullptr},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search_path);
@@ -327,12 +329,10 @@ TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
     EXPECT_EQ(search_.TransferArea().Attribute(), 0x40);
     EXPECT_EQ(search_.TransferArea().Size(), 0u);
     // The current date: today's date word (the search ran between these two readings).
-    std::tm today{};
-    gmtime_r(&before, &today);
+    const std::tm today = *std::gmtime(&before);
     const uint16_t date = dos::PackDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     const std::time_t after = std::time(nullptr);
-    std::tm later{};
-    gmtime_r(&after, &later);
+    const std::tm later = *std::gmtime(&after);
     if (later.tm_mday == today.tm_mday) {
       EXPECT_EQ(search_.TransferArea().Date(), date);
     }
