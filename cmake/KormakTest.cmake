@@ -15,5 +15,7 @@ function(kormak_test name)
   if(test_TIMEOUT)
     list(APPEND properties TIMEOUT ${test_TIMEOUT})
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties})
+  # Parameterised tests are named by their gtest names (a case's name, else its index), never
+  # by the printed value: a struct's raw bytes would name the test differently in every build.
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ class EntryLookup {
   int16_t FindFirstEntry(int16_t mask, std::string_view search_path, DirEntry& entry);
   // Copies the fields of the transfer area into `entry`.
   void CopyEntry(DirEntry& entry);
+  // The search paths LookupEntry will be asked for next, in order: DOS may look them up ahead.
+  void LookAhead(std::span<const std::string_view> search_paths) {
+    client_.LookAhead(search_paths);
+  }
+  // No more search paths will be hinted.
+  void EndLookAhead() { client_.EndLookAhead(); }
 
   const DirEntry& Entry() const { return entry_; }
   uint16_t TransferArea() const { return client_.TransferAreaOffset(); }

@@ -11,7 +11,7 @@ constexpr char kSeparator = '\\';
 }  // namespace
 
 AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
-    : dos_(dos), console_(console), read_ahead_(kReadAheadRecords * kRecordSize) {}
+    : dos_(dos), console_(console), read_ahead_(kReadAheadRecords) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
@@ -58,10 +58,15 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
       return dos::DosOk{};
     }
   }
-  const auto at = static_cast<size_t>(number - first_ahead_) * kRecordSize;
-  std::copy_n(read_ahead_.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize,
-              record_.bytes.begin());
+  record_ = read_ahead_[static_cast<size_t>(number - first_ahead_)];
   return dos::DosOk{};
+}
+
+std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
+  if (!HoldsAhead(number)) return {};
+  return std::span<const FileAreaRecord>(read_ahead_)
+      .subspan(static_cast<size_t>(number - first_ahead_),
+               static_cast<size_t>(first_ahead_ + records_ahead_ - number));
 }
 
 bool AreaFile::HoldsAhead(int32_t number) const {
@@ -74,6 +79,7 @@ dos::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
   const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
   const auto count = static_cast<size_t>(
       std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
+  static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
   const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(read_ahead_.data()),
                                 count * kRecordSize);
   dos::DosResult<size_t> read =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class AreaFile {
   dos::DosResult<int64_t> Length();
 
   const FileAreaRecord& Record() const { return record_; }
+  // The records read ahead from `number` on, for a look at what the walk comes to next; empty
+  // when `number` is not among them.
+  std::span<const FileAreaRecord> HeldFrom(int32_t number) const;
 
  private:
   dos::DosStatus Open(const std::string& name);
@@ -47,7 +51,7 @@ class AreaFile {
   dos::DosFile file_;
   FileAreaRecord record_;
   // Records read ahead of the walk; a short or failed read never touches `record_`.
-  std::vector<char> read_ahead_;
+  std::vector<FileAreaRecord> read_ahead_;
   int32_t first_ahead_ = 0;
   int32_t records_ahead_ = 0;
 };

@@ -10,8 +10,9 @@ namespace planner {
 // The tail without its leading blanks, a to z in capitals, up to the carriage return or zero
 // byte that ends it; trailing blanks stay.
 std::string CommandTextFromTail(std::string_view tail);
-// 1 when `command_text` holds "/A", whose first occurrence is then overwritten by two blanks;
-// else 0.
+// 1 when `command_text` holds the switch, the first "/A" that is not followed by a character
+// that continues a DOS name (so "/ALICE" in a host path is no switch, "/A/A" and "X /A" hold
+// one); it is then overwritten by two blanks. Else 0.
 int16_t TakeConvertSwitch(std::string& command_text);
 
 }  // namespace planner

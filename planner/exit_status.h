@@ -12,6 +12,9 @@ constexpr int kIncompleteStatus = 1;
 // Something DOS has no word for went wrong on the host: the report could not be written, or a
 // lookup failed for a reason other than a missing name.
 constexpr int kHostFailureStatus = 1;
+// The drives could not be set up (a DOSBox configuration line that is not read): the run did
+// not start.
+constexpr int kDriveSetupStatus = 2;
 // The batch script could not be created: the untrapped-failure report.
 constexpr int kUntrappedFailureStatus = 255;
 

@@ -1,9 +1,11 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
-#include <signal.h>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -13,19 +15,24 @@
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
+#include "planner/signal_exit.h"
 #include "planner/standard_descriptors.h"
 
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 constexpr std::string_view kUsage =
     "Usage: kormak [directory] [/A]\n"
     "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
     "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
     "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through KORVEX_DRIVE_<letter>.\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete or the report not written,\n"
+    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
+    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
+    "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, the report not written or a\n"
+    "file not looked up for a reason named on standard error, 2 drives not set up,\n"
     "255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
@@ -44,13 +51,35 @@ int EndWithOutput(int status, planner::StandardDescriptors descriptors, int outp
   return planner::StatusAfterHostFailure(status);
 }
 
+// KORVEX_LOOKAHEAD when it is set and valid, else the machine's own.
+dos::LookaheadWidth LookaheadFromEnvironment() {
+  const char* width = std::getenv("KORVEX_LOOKAHEAD");
+  if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
+  if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
+  console::WriteAllBytes(kStandardError,
+                         "kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n");
+  return dos::MachineLookaheadWidth();
+}
+
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
-  dos::HostDos dos(dos::DriveMapFromEnvironment());
+  dos::DriveSetup drives = dos::DrivesFromEnvironment();
+  if (!drives.ok()) {
+    console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
+    return planner::kDriveSetupStatus;
+  }
+  dos::HostDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
-  console::TerminalKeyboard keyboard;
+  // A signal during the key wait (a resize, a continue) gets the screen repainted there.
+  console::TerminalKeyboard keyboard([&console] { console->Flush(); });
   planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
-  const int status = driver.Run();
+  int status = driver.Run();
   console->Flush();
+  // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
+  // a success.
+  for (const dos::HostFault& fault : dos.HostFaults()) {
+    planner::ReportHostFailure(fault.host_path, fault.error);
+    status = planner::StatusAfterHostFailure(status);
+  }
   return EndWithOutput(status, descriptors, console->OutputError());
 }
 
@@ -58,10 +87,7 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
 
 int main(int argc, char** argv) {
   const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
-#ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
-  // A reader that goes away must not end the process: its writes fail with EPIPE instead.
-  signal(SIGPIPE, SIG_IGN);
-#endif
+  planner::InstallSignalHandlers();
   if (IsOnlyArgument(argc, argv, "--help")) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kUsage));

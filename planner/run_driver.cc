@@ -125,6 +125,7 @@ void RunDriver::WalkAreas() {
   report_row_ = kFirstReportRow;
   // A wide counter, so that the walk ends even when the count is the largest 32-bit value.
   for (int64_t i = 1; i <= record_count_; ++i) ExamineArea(static_cast<int32_t>(i));
+  lookup_.EndLookAhead();
 }
 
 void RunDriver::ExamineArea(int32_t record_number) {
@@ -135,6 +136,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
     return;
   }
   if (area_number_ <= 0) return;
+  if (area_number_ > hinted_through_) HintLookups(area_number_);
   const farea::FileAreaRecord& record = area_file_.Record();
   const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
   if (index_path.size() == kSkippedIndexPathLength) return;
@@ -160,6 +162,19 @@ void RunDriver::ExamineArea(int32_t record_number) {
 void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
   lookup_.LookupEntry(kStampOption, path, stamp_text_);
   converted = To24Hour(stamp_text_);
+}
+
+void RunDriver::HintLookups(int32_t record_number) {
+  const std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(record_number);
+  hints_.clear();
+  for (const farea::FileAreaRecord& record : ahead) {
+    const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
+    if (index_path.size() == kSkippedIndexPathLength) continue;
+    hints_.push_back(farea::CutAtNul(record.ListFilePath()));
+    hints_.push_back(index_path);
+  }
+  hinted_through_ = record_number + static_cast<int32_t>(ahead.size()) - 1;
+  lookup_.LookAhead(hints_);
 }
 
 void RunDriver::PrintBlankRow() {

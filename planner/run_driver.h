@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -48,6 +50,9 @@ class RunDriver {
   void WalkAreas();
   void ExamineArea(int32_t record_number);
   void LookUpStamp(std::string_view path, std::string& converted);
+  // Hints the DOS layer with the list and index paths of the records read ahead from
+  // `record_number` on, the searches the walk is about to make.
+  void HintLookups(int32_t record_number);
   void PrintBlankRow();
   void BlankRestOfTable();
   void ShowCount();
@@ -72,6 +77,8 @@ class RunDriver {
   std::string list_stamp_;
   std::string index_stamp_;
   bool needs_work_ = false;
+  int32_t hinted_through_ = 0;  // the last record whose lookups were hinted
+  std::vector<std::string_view> hints_;
 };
 
 }  // namespace planner

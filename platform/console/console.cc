@@ -8,8 +8,8 @@ namespace console {
 
 Console::Console() = default;
 
-Console::Console(std::unique_ptr<StreamSink> stream)
-    : stream_(std::make_unique<PlainStream>(std::move(stream))) {}
+Console::Console(std::unique_ptr<StreamSink> stream, StreamText text)
+    : stream_(std::make_unique<PlainStream>(std::move(stream), text)) {}
 
 Console::Console(std::unique_ptr<ScreenView> view) : view_(std::move(view)) {}
 

@@ -17,7 +17,7 @@ class Console {
   // A console whose output is only the model (tests read it through Screen()).
   Console();
   // The stream form: every operation's stream bytes go to `stream`.
-  explicit Console(std::unique_ptr<StreamSink> stream);
+  explicit Console(std::unique_ptr<StreamSink> stream, StreamText text = StreamText::kBytes);
   // The screen form: the model is painted on the terminal (or the Windows console).
   explicit Console(std::unique_ptr<ScreenView> view);
   ~Console();
@@ -49,9 +49,11 @@ class Console {
   std::unique_ptr<ScreenView> view_;
 };
 
-// The console for this process: the stream form when standard output is not a terminal of
-// at least 80x25, the terminal form otherwise. Ignores SIGPIPE for the whole process, so that
-// output whose reader has gone is dropped instead of ending the run.
+// The console for this process: the screen form on a terminal of at least 80x25 that can
+// place its cursor (TERM is not "dumb"); the stream form otherwise, in glyphs on any other
+// terminal (smaller, dumb, or of a size that reads as 0x0) and as bytes to a file or a pipe.
+// Ignores SIGPIPE for the whole process, so that output whose reader has gone is dropped
+// instead of ending the run.
 std::unique_ptr<Console> MakeProcessConsole();
 
 }  // namespace console

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+
+#include "console/terminal_restore.h"
 
 namespace console {
 
@@ -23,10 +26,14 @@ class SingleKeyMode {
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    // Noted first, so that a signal from now on gives the terminal back.
+    NoteSingleKeyMode(saved_, raw);
     tcsetattr(kStandardInput, TCSANOW, &raw);
   }
   ~SingleKeyMode() {
-    if (active_) tcsetattr(kStandardInput, TCSANOW, &saved_);
+    if (!active_) return;
+    tcsetattr(kStandardInput, TCSANOW, &saved_);
+    ForgetSingleKeyMode();
   }
   SingleKeyMode(const SingleKeyMode&) = delete;
   SingleKeyMode& operator=(const SingleKeyMode&) = delete;
@@ -36,10 +43,12 @@ class SingleKeyMode {
   bool active_;
 };
 
-// Reads one byte; end of input or a failed read ends the wait as a key press would.
-void ReadOneByte() {
+// Reads one byte; end of input or a failed read ends the wait as a key press would. A signal
+// that interrupts the wait (a resize, a continue after a stop) lets `interrupted` repaint.
+void ReadOneByte(const std::function<void()>& interrupted) {
   char key = 0;
   while (read(kStandardInput, &key, 1) < 0 && errno == EINTR) {
+    if (interrupted) interrupted();
   }
 }
 
@@ -52,7 +61,7 @@ bool TerminalKeyboard::Interactive() const {
 void TerminalKeyboard::WaitForKey() {
   SingleKeyMode mode;
   tcflush(kStandardInput, TCIFLUSH);
-  ReadOneByte();
+  ReadOneByte(interrupted_);
   // A key that sends several bytes (an arrow, a function key) leaves no rest behind.
   tcflush(kStandardInput, TCIFLUSH);
 }

@@ -1,6 +1,9 @@
 // The one key press the untrapped-failure report waits for.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace console {
 
 class Keyboard {
@@ -17,8 +20,15 @@ class Keyboard {
 // waiting, so that the screen and its cursor are up to date while the program waits.
 class TerminalKeyboard : public Keyboard {
  public:
+  // `interrupted` runs whenever a signal interrupts the wait (the console's flush, so that a
+  // requested repaint is done while the program waits).
+  explicit TerminalKeyboard(std::function<void()> interrupted = {})
+      : interrupted_(std::move(interrupted)) {}
   bool Interactive() const override;
   void WaitForKey() override;
+
+ private:
+  std::function<void()> interrupted_;
 };
 
 }  // namespace console

@@ -2,6 +2,7 @@
 // is, every line end as CR LF, tabs as blanks, and no wrap at column 80.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,14 @@ class StreamSink {
   virtual int Error() const = 0;
 };
 
+// How printed text goes into the stream: as its bytes (to a file or a pipe, as DOS writes a
+// redirected stream), or as code page 437 glyphs (to a terminal, which would act on control
+// codes). The line ends the stream itself writes are control codes either way.
+enum class StreamText : uint8_t { kBytes, kGlyphs };
+
 class PlainStream {
  public:
-  explicit PlainStream(std::unique_ptr<StreamSink> sink);
+  PlainStream(std::unique_ptr<StreamSink> sink, StreamText text);
 
   // A text that does not fit the rest of the line starts a new one, counting columns from the
   // last line end.
@@ -34,9 +40,11 @@ class PlainStream {
 
  private:
   std::unique_ptr<StreamSink> sink_;
+  StreamText text_;
   int column_ = 1;  // counted from the stream's last line end
-  // Reused for a tab's blanks, so printing does not allocate once it has grown.
-  std::string blanks_;
+  // Reused for a tab's blanks and a text's glyphs, so printing does not allocate once it has
+  // grown.
+  std::string scratch_;
 };
 
 }  // namespace console

@@ -2,7 +2,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/stream_output.h"
@@ -14,8 +16,10 @@ namespace {
 
 constexpr int kStandardOutput = 1;
 
-bool OutputIsFullScreenTerminal() {
-  if (isatty(kStandardOutput) == 0) return false;
+// A terminal that can show the whole screen and place its cursor.
+bool TerminalHoldsTheScreen() {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
   winsize size{};
   if (ioctl(kStandardOutput, TIOCGWINSZ, &size) != 0) return false;
   return size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows;
@@ -26,10 +30,15 @@ bool OutputIsFullScreenTerminal() {
 std::unique_ptr<Console> MakeProcessConsole() {
   // A reader that goes away must not end the run: writes then fail with EPIPE and are dropped.
   signal(SIGPIPE, SIG_IGN);
-  if (OutputIsFullScreenTerminal()) {
+  if (isatty(kStandardOutput) == 0) {
+    return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput));
+  }
+  if (TerminalHoldsTheScreen()) {
     return std::make_unique<Console>(std::make_unique<TerminalView>(kStandardOutput));
   }
-  return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput));
+  // Bytes of a file must never act on the terminal: they are shown as glyphs.
+  return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput),
+                                   StreamText::kGlyphs);
 }
 
 }  // namespace console

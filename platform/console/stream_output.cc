@@ -1,6 +1,7 @@
 #include "console/stream_output.h"
 
 #include "console/output_writer.h"
+#include "console/terminal_restore.h"
 
 namespace console {
 
@@ -28,6 +29,8 @@ void StreamOutput::Flush() {
 void StreamOutput::WriteThrough(std::string_view bytes) {
   if (error_ != 0 || bytes.empty()) return;
   error_ = WriteAllBytes(fd_, bytes);
+  // Should a signal end the process now, a terminal's cursor goes to the start of a new line.
+  SetLeaveBytes(bytes.back() == '\n' ? "" : "\r\n");
 }
 
 }  // namespace console

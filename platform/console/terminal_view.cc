@@ -1,11 +1,13 @@
 #include "console/terminal_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "console/cp437.h"
 #include "console/output_writer.h"
+#include "console/terminal_restore.h"
 
 namespace console {
 
@@ -19,6 +21,7 @@ TerminalView::TerminalView(int fd, Clock clock) : fd_(fd), clock_(std::move(cloc
 }
 
 void TerminalView::Refresh(const ScreenModel& screen) {
+  if (ForgetShownCellsWhenAsked()) return Paint(screen);
   if (screen.Version() == painted_version_) return;
   const auto now = clock_();
   if (now - last_paint_ < kRefreshInterval) return;
@@ -27,13 +30,24 @@ void TerminalView::Refresh(const ScreenModel& screen) {
 }
 
 void TerminalView::Flush(const ScreenModel& screen) {
+  ForgetShownCellsWhenAsked();
   Paint(screen);
+}
+
+bool TerminalView::ForgetShownCellsWhenAsked() {
+  if (!TakeRepaintRequest()) return false;
+  // The terminal was resized, or written to while we were stopped: every cell again, now.
+  painted_ = {};
+  repaint_whole_screen_ = true;
+  terminal_row_ = 0;
+  terminal_column_ = 0;
+  return true;
 }
 
 void TerminalView::Paint(const ScreenModel& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!screen.Touched(row, column)) continue;
+      if (!screen.Touched(row, column) && !repaint_whole_screen_) continue;
       const uint8_t code = screen.Cell(row, column);
       uint8_t& shown = shown_[row - 1][column - 1];
       bool& painted = painted_[row - 1][column - 1];
@@ -42,16 +56,21 @@ void TerminalView::Paint(const ScreenModel& screen) {
       pending_.append(Cp437Glyph(code));
       shown = code;
       painted = true;
+      if (code != kBlank && code != 0) lowest_content_row_ = std::max(lowest_content_row_, row);
       // After the last column terminals differ (pending wrap or not), so address again.
       terminal_column_ = column < kScreenColumns ? column + 1 : 0;
     }
   }
   MoveTo(screen.CursorRow(), screen.CursorColumn());
   painted_version_ = screen.Version();
+  repaint_whole_screen_ = false;
   if (pending_.empty()) return;
   const int error = WriteAllBytes(fd_, pending_);
   if (error_ == 0) error_ = error;
   pending_.clear();
+  // Should a signal end the process now, the cursor goes to the line below the report.
+  const int below = std::max(lowest_content_row_, screen.CursorRow());
+  SetLeaveBytes("\x1b[" + std::to_string(below) + ";1H\r\n");
 }
 
 void TerminalView::MoveTo(int row, int column) {

@@ -30,6 +30,8 @@ class TerminalView : public ScreenView {
 
  private:
   void Paint(const ScreenModel& screen);
+  // Whether a repaint of the whole screen was asked for; if so, every cell counts as unknown.
+  bool ForgetShownCellsWhenAsked();
   // Moves the terminal's cursor unless it already stands there.
   void MoveTo(int row, int column);
 
@@ -45,6 +47,10 @@ class TerminalView : public ScreenView {
   int terminal_column_ = 0;
   std::string pending_;
   int error_ = 0;
+  // Set when the terminal's contents are lost: the next paint writes every cell.
+  bool repaint_whole_screen_ = false;
+  // The lowest row that shows anything but blanks.
+  int lowest_content_row_ = 1;
 };
 
 }  // namespace console

@@ -42,11 +42,11 @@ SortKey SortKeyOf(const NameForm& form, uint32_t at) {
           OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength), at};
 }
 
-std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
+std::optional<DirectoryListing> ReadListing(const std::string& host_directory, int& error) {
   DirectoryListing listing;
   std::vector<ListedName> unsorted;
   std::vector<std::pair<std::string, std::string>> others;  // capitalised key, name
-  const bool read = ForEachHostName(host_directory, [&](std::string_view name) {
+  error = ForEachHostName(host_directory, [&](std::string_view name) {
     if (name.empty() || name.front() == '.') return;
     if (const std::optional<NameForm> form = HostNameForm(name)) {
       unsorted.push_back({std::string(name), *form});
@@ -54,7 +54,7 @@ std::optional<DirectoryListing> ReadListing(const std::string& host_directory) {
       others.emplace_back(Capitalised(name), std::string(name));
     }
   });
-  if (!read) return std::nullopt;
+  if (error != 0) return std::nullopt;
   // Sorted as small fixed records, then the names moved once into their places. Names equal
   // in form (FOO and foo) keep a fixed order by their host bytes.
   std::vector<SortKey> order;
@@ -114,7 +114,7 @@ const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   auto it = listings_.find(host_directory);
   if (it == listings_.end()) {
     ++listings_read_;
-    it = listings_.emplace(host_directory, ReadListing(host_directory)).first;
+    it = listings_.emplace(host_directory, ReadListing(host_directory, read_error_)).first;
   }
   return it->second ? &*it->second : nullptr;
 }

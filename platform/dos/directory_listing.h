@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_name.h"
@@ -69,10 +70,13 @@ class ListingCache {
   void Forget(const std::string& host_directory) { listings_.erase(host_directory); }
   // How many directory listings were read from the host so far.
   uint64_t ListingsRead() const { return listings_read_; }
+  // The errno of the last listing that could not be read, or 0; cleared by the call.
+  int TakeReadError() { return std::exchange(read_error_, 0); }
 
  private:
   std::unordered_map<std::string, std::optional<DirectoryListing>> listings_;
   uint64_t listings_read_ = 0;
+  int read_error_ = 0;
 };
 
 }  // namespace dos

@@ -29,10 +29,6 @@ constexpr std::array<bool, kByteValues> NameCharacterTable() {
 
 constexpr std::array<bool, kByteValues> kNameCharacters = NameCharacterTable();
 
-bool IsNameCharacter(char c) {
-  return kNameCharacters[static_cast<unsigned char>(c)];
-}
-
 // Writes `field` into `out` as DOS reads a pattern field: cut, padded, "*" filling with "?".
 void FillPatternField(std::string_view field, char* out, size_t width) {
   size_t i = 0;
@@ -45,6 +41,10 @@ void FillPatternField(std::string_view field, char* out, size_t width) {
 }
 
 }  // namespace
+
+bool IsNameCharacter(char c) {
+  return kNameCharacters[static_cast<unsigned char>(c)];
+}
 
 std::optional<NameForm> HostNameForm(std::string_view name) {
   // One pass: each character checked and put into its field as it comes.

@@ -23,6 +23,8 @@ std::optional<NameForm> HostNameForm(std::string_view name);
 // refuses).
 std::optional<NameForm> PatternForm(std::string_view pattern);
 bool HasWildcards(std::string_view name);
+// A character DOS takes in a file name: letters, digits, bytes from 80h on, !#$%&'()-@^_`{}~.
+bool IsNameCharacter(char c);
 // "?" in the pattern matches any character of the form, blanks included.
 bool FormMatches(const NameForm& pattern, const NameForm& name);
 char ToUpperAscii(char c);

@@ -95,6 +95,13 @@ class DosServices {
   virtual DosStatus Truncate(FileHandle file) = 0;
   // Closes the file; a created file then takes its name.
   virtual DosStatus Close(FileHandle file) = 0;
+
+  // The search paths that find first will be asked for next, in this order: their answers may
+  // be looked up ahead, but each search still answers as if made when it is asked (on a board
+  // that does not change meanwhile). A hint asks for nothing; services may ignore it.
+  virtual void LookAhead(std::span<const std::string_view> /*search_paths*/) {}
+  // No search is hinted any more: whatever was looking ahead is ended when this returns.
+  virtual void EndLookAhead() {}
 };
 
 // An open file that is closed when it goes out of scope, on every way out of a run.

@@ -9,6 +9,49 @@ namespace {
 constexpr int kLastYear = 2107;
 constexpr int kTmYearBase = 1900;
 
+constexpr std::time_t kSecondsPerHour = 3600;
+constexpr std::time_t kSecondsPerDay = 86400;
+
+std::time_t FloorDivide(std::time_t value, std::time_t by) {
+  return value / by - (value % by < 0 ? 1 : 0);
+}
+
+struct Civil {
+  int year;
+  int month;  // 1-12
+  int day;    // 1-31
+  int hour;
+  int minute;
+  int second;
+};
+
+// Universal time as a calendar, by days counted from 1970-01-01 (H. Hinnant's civil_from_days).
+Civil CivilOf(std::time_t when) {
+  const std::time_t days = FloorDivide(when, kSecondsPerDay);
+  const std::time_t seconds = when - days * kSecondsPerDay;
+  const std::time_t shifted = days + 719468;
+  const std::time_t era = FloorDivide(shifted, 146097);
+  const std::time_t day_of_era = shifted - era * 146097;
+  const std::time_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::time_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::time_t month_index = (5 * day_of_year + 2) / 153;
+  const int month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
+  return {static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0)),
+          month,
+          static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1),
+          static_cast<int>(seconds / kSecondsPerHour),
+          static_cast<int>(seconds % kSecondsPerHour / 60),
+          static_cast<int>(seconds % 60)};
+}
+
+bool SameAsSystem(const Civil& civil, const std::tm& local) {
+  return civil.year == local.tm_year + kTmYearBase && civil.month == local.tm_mon + 1 &&
+         civil.day == local.tm_mday && civil.hour == local.tm_hour &&
+         civil.minute == local.tm_min && civil.second == local.tm_sec;
+}
+
 }  // namespace
 
 DosTimestamp TimestampFromHostTime(std::time_t when) {
@@ -23,6 +66,46 @@ DosTimestamp TimestampFromHostTime(std::time_t when) {
   // A leap second (tm_sec 60) still fits the five-bit field as 30.
   return {PackDate(year, local.tm_mon + 1, local.tm_mday),
           PackTime(local.tm_hour, local.tm_min, local.tm_sec)};
+}
+
+LocalStamps::Zone LocalStamps::CurrentZone() {
+  return {tzname[0], tzname[1], timezone};
+}
+
+const LocalStamps::KeptHour* LocalStamps::Keep(std::time_t hour) {
+  KeptHour& slot = hours_[static_cast<size_t>(hour) % kKeptHours];
+  if (slot.hour == hour) return &slot;
+  const std::time_t first = hour * kSecondsPerHour;
+  const std::time_t last = first + kSecondsPerHour - 1;
+  std::tm at_first{};
+  std::tm at_last{};
+  if (localtime_r(&first, &at_first) == nullptr || localtime_r(&last, &at_last) == nullptr ||
+      at_first.tm_gmtoff != at_last.tm_gmtoff) {
+    return nullptr;
+  }
+  const long offset = at_first.tm_gmtoff;
+  if (!SameAsSystem(CivilOf(first + offset), at_first) ||
+      !SameAsSystem(CivilOf(last + offset), at_last)) {
+    return nullptr;
+  }
+  slot = {hour, offset};
+  return &slot;
+}
+
+DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
+  // Well inside the years a DOS stamp can hold; anything else goes to the system.
+  constexpr std::time_t kLatestKept = 4'000'000'000;
+  if (when < 0 || when > kLatestKept) return TimestampFromHostTime(when);
+  if (const Zone zone = CurrentZone(); !(zone == zone_)) {
+    zone_ = zone;
+    hours_.fill({});
+  }
+  const KeptHour* kept = Keep(FloorDivide(when, kSecondsPerHour));
+  if (kept == nullptr) return TimestampFromHostTime(when);
+  const Civil local = CivilOf(when + kept->offset);
+  if (local.year < kFirstDosYear || local.year > kLastYear) return TimestampFromHostTime(when);
+  return {PackDate(local.year, local.month, local.day),
+          PackTime(local.hour, local.minute, local.second)};
 }
 
 }  // namespace dos

@@ -32,4 +32,10 @@ DosTimestamp TimestampFromHostTime(std::time_t when) {
   return {date, time};
 }
 
+// Windows turns every time by the one bias in force, which the call above asks for cheaply: no
+// hour needs keeping.
+DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
+  return TimestampFromHostTime(when);
+}
+
 }  // namespace dos

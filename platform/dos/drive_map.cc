@@ -1,8 +1,10 @@
 #include "dos/drive_map.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "dos/dos_name.h"
+#include "dos/dosbox_config.h"
 #include "dos/host_drives.h"
 
 extern char** environ;
@@ -11,12 +13,21 @@ namespace dos {
 
 namespace {
 
+constexpr char kConfigurationVariable[] = "KORVEX_DOSBOX_CONF";
 constexpr std::string_view kDriveVariablePrefix = "KORVEX_DRIVE_";
 
 }  // namespace
 
-DriveMap DriveMapFromEnvironment() {
-  DriveMap drives;
+DriveSetup DrivesFromEnvironment() {
+  DriveSetup setup;
+  const char* configuration = std::getenv(kConfigurationVariable);
+  if (configuration != nullptr && *configuration != '\0') {
+    DosboxMounts mounts = MountsFromConfigurationFiles(configuration);
+    if (!mounts.ok()) return {{}, std::move(mounts.refusal)};
+    setup.drives = std::move(mounts.drives);
+  } else {
+    setup.drives = HostDefaultDrives();
+  }
   for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
     std::string_view text(*variable);
     if (!text.starts_with(kDriveVariablePrefix)) continue;
@@ -25,10 +36,9 @@ DriveMap DriveMapFromEnvironment() {
     if (text.size() < 3 || text[1] != '=') continue;
     const char letter = ToUpperAscii(text[0]);
     if (letter < 'A' || letter > 'Z') continue;
-    drives[letter] = std::string(text.substr(2));
+    setup.drives[letter] = std::string(text.substr(2));
   }
-  for (auto& [letter, directory] : HostDefaultDrives()) drives.try_emplace(letter, directory);
-  return drives;
+  return setup;
 }
 
 }  // namespace dos

@@ -9,8 +9,18 @@ namespace dos {
 // Drive letter (capital) to the host directory it stands for.
 using DriveMap = std::map<char, std::string>;
 
-// KORVEX_DRIVE_<letter>=<host directory> for each letter set (an empty value counts as not
-// set), over the host's own drives (dos/host_drives.h: C: is "/" on Linux).
-DriveMap DriveMapFromEnvironment();
+struct DriveSetup {
+  DriveMap drives;
+  // Why the drives cannot be had (a configuration line that is not read); empty when they can.
+  std::string refusal;
+
+  bool ok() const { return refusal.empty(); }
+};
+
+// The mounts of the DOSBox configuration files that KORVEX_DOSBOX_CONF lists (separated by
+// ":"), with KORVEX_DRIVE_<letter>=<host directory> over them for each letter set (an empty
+// value counts as not set). Without a configuration, the host's own drives (dos/host_drives.h:
+// C: is "/" on Linux) unless set.
+DriveSetup DrivesFromEnvironment();
 
 }  // namespace dos

@@ -33,10 +33,10 @@ std::string ReportedName(const HostEntry& entry) {
   return entry.short_form ? NameFromForm(*entry.short_form) : CutToShortName(entry.host_name);
 }
 
-FoundEntry EntryOf(const struct stat& info, std::string name) {
+FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = AttributeOf(info);
-  entry.stamp = TimestampFromHostTime(info.st_mtime);
+  entry.stamp = stamps.FromHostTime(info.st_mtime);
   if (S_ISREG(info.st_mode)) {
     constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
     // A regular file's size is never negative; st_size is 32 bits wide on Windows.
@@ -47,10 +47,10 @@ FoundEntry EntryOf(const struct stat& info, std::string name) {
   return entry;
 }
 
-FoundEntry DeviceEntry(std::string_view device) {
+FoundEntry DeviceEntry(std::string_view device, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = kDeviceAttribute;
-  entry.stamp = TimestampFromHostTime(std::time(nullptr));
+  entry.stamp = stamps.FromHostTime(std::time(nullptr));
   entry.name = std::string(device);
   return entry;
 }
@@ -75,7 +75,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
         [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); });
     if (!entry.ok()) return entry.error();
     if (!entry.value().found) return DosError{DosFailure::kFileNotFound};
-    return EntryOf(*entry.value().info, ReportedName(entry.value()));
+    return EntryOf(*entry.value().info, ReportedName(entry.value()), stamps_);
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();
@@ -85,7 +85,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
   if (name.wildcard) {
     return name.form ? SearchWildcard(directory.value(), *name.form, mask) : no_more_files;
   }
-  return DeviceEntry(*name.device);
+  return DeviceEntry(*name.device, stamps_);
 }
 
 DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directory,
@@ -95,7 +95,7 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
       if (!FormMatches(pattern, DotForm(dots))) continue;
       const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, dots));
       if (answer.ok()) {
-        FoundEntry entry = EntryOf(answer.info, std::string(dots));
+        FoundEntry entry = EntryOf(answer.info, std::string(dots), stamps_);
         entry.attribute = kDirectoryAttribute;
         return entry;
       }
@@ -108,7 +108,7 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
       const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, listed.name));
       if (!answer.ok()) continue;
       if (MaskAdmits(mask, AttributeOf(answer.info))) {
-        return EntryOf(answer.info, NameFromForm(listed.form));
+        return EntryOf(answer.info, NameFromForm(listed.form), stamps_);
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
+#include "dos/dos_timestamp.h"
 #include "dos/path_resolver.h"
 #include "dos/transfer_area.h"
 
@@ -32,6 +33,7 @@ class FindFirst {
   // Kept between calls so that their room is reused.
   DosPath path_;
   SearchState state_;
+  LocalStamps stamps_;
 };
 
 }  // namespace dos

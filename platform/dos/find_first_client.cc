@@ -38,4 +38,13 @@ TransferAreaView FindFirstClient::TransferArea() {
       dos_.Memory().Bytes(transfer_area_, kTransferAreaSize).subspan<0, kTransferAreaSize>());
 }
 
+void FindFirstClient::LookAhead(std::span<const std::string_view> search_paths) {
+  // A path without room never reaches DOS, so it is no search to come.
+  hinted_.clear();
+  for (const std::string_view search_path : search_paths) {
+    if (search_path.size() < search_path_room_) hinted_.push_back(search_path);
+  }
+  dos_.LookAhead(hinted_);
+}
+
 }  // namespace dos

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "dos/transfer_area.h"
@@ -31,6 +33,9 @@ class FindFirstClient {
   void SetTransferArea(uint16_t buffer_offset);
   // Searches for the first entry matching `search_path` (handed over unchanged) and `mask`.
   SearchOutcome FindFirst(uint16_t mask, std::string_view search_path);
+  // Hints the search paths FindFirst will be asked for next, those that reach DOS.
+  void LookAhead(std::span<const std::string_view> search_paths);
+  void EndLookAhead() { dos_.EndLookAhead(); }
 
   // The client's own transfer area: where it lies and what the last search left in it.
   uint16_t TransferAreaOffset() const { return transfer_area_; }
@@ -46,6 +51,7 @@ class FindFirstClient {
   // Each call sets only the words its service reads; the others keep what they held.
   RegisterSet in_;
   RegisterSet out_;
+  std::vector<std::string_view> hinted_;  // kept between hints so that its room is reused
 };
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 #include <dirent.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "dos/host_directory.h"
@@ -14,12 +15,12 @@ struct CloseDirectory {
 
 }  // namespace
 
-bool ForEachHostName(const std::string& host_directory,
-                     const std::function<void(std::string_view)>& each) {
+int ForEachHostName(const std::string& host_directory,
+                    const std::function<void(std::string_view)>& each) {
   std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
-  if (!dir) return false;
+  if (!dir) return errno;
   while (const dirent* entry = readdir(dir.get())) each(entry->d_name);
-  return true;
+  return 0;
 }
 
 }  // namespace dos

@@ -2,14 +2,15 @@
 
 #include "dos/host_directory.h"
 #include "dos/utf16.h"
+#include "dos/windows_error.h"
 #include "dos/windows_path.h"
 
 namespace dos {
 
-bool ForEachHostName(const std::string& host_directory,
-                     const std::function<void(std::string_view)>& each) {
+int ForEachHostName(const std::string& host_directory,
+                    const std::function<void(std::string_view)>& each) {
   const std::optional<std::wstring> directory = WindowsPath(host_directory);
-  if (!directory) return false;
+  if (!directory) return ENOENT;
   std::wstring pattern = *directory;
   if (!pattern.empty() && pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
@@ -20,13 +21,14 @@ bool ForEachHostName(const std::string& host_directory,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     // An empty drive root lists nothing at all, yet it can be read.
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoFromWindowsError(error);
   }
   do {
     each(Utf8FromWide(found.cFileName));
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  return true;
+  return 0;
 }
 
 }  // namespace dos

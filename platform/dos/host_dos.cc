@@ -9,6 +9,7 @@
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
 #include "dos/replacement_file.h"
+#include "dos/stat_ahead.h"
 #include "dos/transfer_area.h"
 
 namespace dos {
@@ -28,10 +29,15 @@ struct ServiceOutcome {
 }  // namespace
 
 struct HostDos::State {
-  State(DriveMap drives, std::string current_directory)
+  State(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
       : resolver(std::move(drives), std::move(current_directory)),
         find_first(resolver),
-        transfer_area(memory.Reserve(kTransferAreaSize)) {}
+        transfer_area(memory.Reserve(kTransferAreaSize)) {
+    if (lookahead.in_flight > 1 || lookahead.adapt) {
+      ahead = std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt);
+      resolver.TakeStatsFrom(ahead.get());
+    }
+  }
 
   ServiceOutcome SetTransferArea(const RegisterSet& registers);
   ServiceOutcome FindFirstEntry(const RegisterSet& registers);
@@ -44,6 +50,8 @@ struct HostDos::State {
   std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
   DosPath scratch_path;
+  std::unique_ptr<StatAhead> ahead;
+  std::vector<std::string> predicted;  // kept between hints so that its room is reused
 };
 
 ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
@@ -69,8 +77,8 @@ ServiceOutcome HostDos::State::FindFirstEntry(const RegisterSet& registers) {
   return {false, 0};
 }
 
-HostDos::HostDos(DriveMap drives, std::string current_directory)
-    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory))) {}
+HostDos::HostDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
+    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory), lookahead)) {}
 
 HostDos::~HostDos() = default;
 
@@ -78,8 +86,16 @@ DataSegment& HostDos::Memory() {
   return state_->memory;
 }
 
+const std::vector<HostFault>& HostDos::HostFaults() const {
+  return state_->resolver.Faults().All();
+}
+
 uint64_t HostDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
+}
+
+uint64_t HostDos::StatsTakenAhead() const {
+  return state_->ahead ? state_->ahead->Answered() : 0;
 }
 
 void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
@@ -165,6 +181,22 @@ DosStatus HostDos::Close(FileHandle file) {
     return closed;
   }
   return CommitReplacementFile(done);
+}
+
+void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
+  if (!state_->ahead) return;
+  state_->predicted.clear();
+  for (const std::string_view search_path : search_paths) {
+    ParseDosPath(search_path, state_->scratch_path);
+    std::optional<std::string> host_path =
+        state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
+    if (host_path) state_->predicted.push_back(std::move(*host_path));
+  }
+  state_->ahead->Queue(state_->predicted);
+}
+
+void HostDos::EndLookAhead() {
+  if (state_->ahead) state_->ahead->Stop();
 }
 
 }  // namespace dos

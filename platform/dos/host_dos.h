@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dos/dos_services.h"
 #include "dos/drive_map.h"
+#include "dos/host_faults.h"
+#include "dos/lookahead_width.h"
 
 namespace dos {
 
@@ -18,8 +21,11 @@ namespace dos {
 // for an invalid memory address.
 class HostDos : public DosServices {
  public:
-  // Paths without a drive letter are host paths, relative ones from `current_directory`.
-  explicit HostDos(DriveMap drives, std::string current_directory = ".");
+  // Paths without a drive letter are host paths, relative ones from `current_directory`. With
+  // more than one lookup in flight, the final stats of hinted searches are taken ahead on
+  // helper threads, which end with EndLookAhead or the services.
+  explicit HostDos(DriveMap drives, std::string current_directory = ".",
+                   LookaheadWidth lookahead = {});
   ~HostDos() override;
   HostDos(const HostDos&) = delete;
   HostDos& operator=(const HostDos&) = delete;
@@ -33,9 +39,17 @@ class HostDos : public DosServices {
   DosResult<int64_t> Length(FileHandle file) override;
   DosStatus Truncate(FileHandle file) override;
   DosStatus Close(FileHandle file) override;
+  // Resolves each hinted path by the same rules and state as find first would now; only those
+  // whose final stat that tells are looked up ahead.
+  void LookAhead(std::span<const std::string_view> search_paths) override;
+  void EndLookAhead() override;
 
   // How many host directory listings were read so far (each is kept for the rest of the run).
   uint64_t DirectoryListingsRead() const;
+  // The lookups that failed on the host for a reason DOS has no word for, once per host path.
+  const std::vector<HostFault>& HostFaults() const;
+  // How many of the lookups' stats were taken ahead of them.
+  uint64_t StatsTakenAhead() const;
 
  private:
   struct State;

@@ -10,7 +10,7 @@
 namespace dos {
 
 struct HostStat {
-  int error = 0;  // 0, or the host's errno
+  int error = 0;  // 0, or the host's errno (on Windows the one its error stands for)
   struct stat info {};
 
   bool ok() const { return error == 0; }

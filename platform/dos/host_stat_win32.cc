@@ -1,11 +1,13 @@
 #include <windows.h>
 
+#include <cerrno>
 #include <cwctype>
 #include <limits>
 
 #include "dos/file_time.h"
 #include "dos/host_stat.h"
 #include "dos/utf16.h"
+#include "dos/windows_error.h"
 #include "dos/windows_path.h"
 
 namespace dos {
@@ -29,12 +31,12 @@ HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
   const std::optional<std::wstring> path = WindowsPath(host_path);
   if (!path) {
-    answer.error = ERROR_FILE_NOT_FOUND;
+    answer.error = ENOENT;
     return answer;
   }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path->c_str(), GetFileExInfoStandard, &data)) {
-    answer.error = static_cast<int>(GetLastError());
+    answer.error = ErrnoFromWindowsError(GetLastError());
     return answer;
   }
   const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -1,5 +1,6 @@
 #include "dos/path_resolver.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "dos/dos_name.h"
@@ -56,22 +57,55 @@ const std::string* PathResolver::Base(const DosPath& path) const {
   return path.rooted ? &host_root_ : &current_directory_;
 }
 
-bool PathResolver::LiteralPath(const DosPath& path) {
-  if (!path.has_final_name) return false;
+bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
   const std::string* base = Base(path);
   if (base == nullptr) return false;
-  host_path_ = *base;
+  host = *base;
   for (const std::string_view component : path.components) {
     if (component != kParent && !IsPlainName(component)) return false;
-    AppendHostName(host_path_, component);
+    AppendHostName(host, component);
   }
-  return StatCandidate();
+  return true;
+}
+
+bool PathResolver::LiteralPath(const DosPath& path) {
+  return path.has_final_name && SpeltPath(path, host_path_) && StatCandidate();
 }
 
 bool PathResolver::StatCandidate() {
-  const HostStat answer = StatHostPath(host_path_);
+  HostStat answer;
+  if (ahead_ == nullptr || !ahead_->Answer(host_path_, answer)) return StatNow();
   info_ = answer.info;
+  errno = answer.error;
+  faults_.Note(host_path_, answer.error);
   return answer.ok();
+}
+
+bool PathResolver::StatNow() {
+  const HostStat answer = dos::StatHostPath(host_path_);
+  info_ = answer.info;
+  errno = answer.error;
+  faults_.Note(host_path_, answer.error);
+  return answer.ok();
+}
+
+std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
+                                                           const FinalName& name) {
+  if (!path.has_final_name || !name.Plain() || name.device) return std::nullopt;
+  std::string host;
+  const HeldDirectory* held = Remembered(path);
+  // The same choice of way as FindEntry makes, from the same state.
+  if (held == nullptr || held->exact) {
+    if (!SpeltPath(path, host)) return std::nullopt;
+    return host;
+  }
+  const DirectoryListing* listing = listings_.Held(held->host_path);
+  if (listing == nullptr) return std::nullopt;
+  const ListedMatch listed = listing->Resolve(name.text, name.form);
+  if (listed.name == nullptr) return std::nullopt;
+  host = held->host_path;
+  AppendHostName(host, *listed.name);
+  return host;
 }
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {

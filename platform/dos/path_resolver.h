@@ -14,6 +14,8 @@
 #include "dos/dos_path.h"
 #include "dos/drive_map.h"
 #include "dos/final_name.h"
+#include "dos/host_faults.h"
+#include "dos/stat_ahead.h"
 
 namespace dos {
 
@@ -54,7 +56,18 @@ class PathResolver {
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
 
+  // The host path that a lookup of `path` stats first, when the resolution can tell it now
+  // without a system call: the path as written, or the name as the kept listing of its
+  // remembered directory resolves it. Nothing for a wildcard, a device, a name beginning with
+  // "." or a path whose directories were not resolved yet: those run in order.
+  std::optional<std::string> PredictedHostPath(const DosPath& path, const FinalName& name);
+  // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
+  // a name; none: every stat is made when the lookup asks.
+  void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
+
   ListingCache& Listings() { return listings_; }
+  // The host paths whose stat or listing failed for a reason other than a missing name.
+  const HostFaults& Faults() const { return faults_; }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
@@ -87,8 +100,14 @@ class PathResolver {
                                     Accept accept);
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
-  // The host's stat of `host_path_` into `info_`; false when there is none.
+  // Puts `path` as written into `host`; false when a component cannot be a host name as it
+  // stands (a wildcard, a name beginning with ".") or the drive is not mapped.
+  bool SpeltPath(const DosPath& path, std::string& host) const;
+  // The stat of `host_path_` into `info_` on one of the two ways that predictions foresee: the
+  // one taken ahead for it, or made now.
   bool StatCandidate();
+  // The stat of `host_path_` into `info_`, made now: step by step, nothing was foreseen.
+  bool StatNow();
   HostEntry Found(const NameMatch& match) const {
     return {true, host_path_, match.host_name, match.short_form, &info_};
   }
@@ -102,6 +121,8 @@ class PathResolver {
   std::string directory_key_;
   std::string host_path_;
   struct stat info_ {};
+  StatAhead* ahead_ = nullptr;
+  HostFaults faults_;
 };
 
 // `directory` and `name` joined by one "/".
@@ -150,11 +171,14 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
   const auto try_name = [&](std::string_view candidate) {
     host_path_ = directory;
     AppendHostName(host_path_, candidate);
-    return StatCandidate() && accept(info_);
+    return StatNow() && accept(info_);
   };
   if (try_name(name)) return NameMatch{name, short_form};
   const DirectoryListing* listing = listings_.Find(directory);
-  if (listing == nullptr) return std::nullopt;
+  if (listing == nullptr) {
+    faults_.Note(directory, listings_.TakeReadError());
+    return std::nullopt;
+  }
   if (form) {
     for (const ListedName& listed : listing->WithForm(*form)) {
       if (try_name(listed.name)) return NameMatch{listed.name, &listed.form};

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 namespace dos {
 
 DosError ErrorFromWindowsError(uint32_t error) {
@@ -50,6 +52,29 @@ DosError CreateErrorFromWindowsError(uint32_t error) {
       return {DosFailure::kPathFileAccess};
     default:
       return ErrorFromWindowsError(error);
+  }
+}
+
+int ErrnoFromWindowsError(uint32_t error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_NOT_READY:
+    case ERROR_BAD_UNIT:
+      return ENXIO;
+    default:
+      return EIO;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
+#include <string>
 
 #include "dos/date_time_words.h"
 #include "tests/support/scoped_variable.h"
@@ -33,6 +35,41 @@ TEST(DosTimestampTest, OddSecondsAreRoundedDownInLocalTime) {
       TimestampFromHostTime(testing_support::LocalTime(1999, 12, 31, 23, 59, 58));
   EXPECT_EQ(even.date, PackDate(1999, 12, 31));
   EXPECT_EQ(even.time, PackTime(23, 59, 58));
+}
+
+bool operator==(const DosTimestamp& a, const DosTimestamp& b) {
+  return a.date == b.date && a.time == b.time;
+}
+
+// The kept hour must give the system's stamp for every time, in zones with changes of the
+// clock, half and quarter hours, a zone with leap seconds, and across the ends of the range.
+TEST(LocalStampsTest, EveryTimeGivesTheSystemsStamp) {
+  std::vector<std::time_t> times;
+  // Each second of the hours around two changes of the clock in 2024 (North and South).
+  for (const std::time_t change : {std::time_t{1710054000}, std::time_t{1730613600},
+                                   std::time_t{1712412000}, std::time_t{1727535600}}) {
+    for (std::time_t t = change - 5400; t < change + 5400; t += 7) times.push_back(t);
+  }
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<std::time_t> any(-100'000'000, 4'400'000'000);
+  for (int i = 0; i < 20000; ++i) times.push_back(any(random));
+  for (const std::time_t edge :
+       {std::time_t{0}, std::time_t{315532799}, std::time_t{315532800}, std::time_t{4'354'819'199},
+        std::time_t{4'354'819'200}, std::time_t{4'000'000'000}, std::time_t{-1}}) {
+    times.push_back(edge);
+  }
+  // Runs of one hour, as a board's files give them, so that the kept hour is used.
+  for (std::time_t t = 1'000'000'000; t < 1'000'000'000 + 7200; t += 2) times.push_back(t);
+  for (const char* zone :
+       {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu",
+        "Pacific/Chatham", "America/St_Johns", "right/Europe/London", "EST5EDT,M3.2.0,M11.1.0"}) {
+    SCOPED_TRACE(zone);
+    const testing_support::ScopedVariable tz("TZ", std::string(zone));
+    LocalStamps stamps;
+    for (const std::time_t when : times) {
+      ASSERT_TRUE(stamps.FromHostTime(when) == TimestampFromHostTime(when)) << when;
+    }
+  }
 }
 
 }  // namespace

@@ -285,12 +285,13 @@ TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
 TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment) {
   TempDir dir;
   dir.Write("mapped.txt", "x");
+  const testing_support::ScopedVariable no_configuration("KORVEX_DOSBOX_CONF", std::nullopt);
   std::optional<testing_support::ScopedVariable> c_drive;
   c_drive.emplace("KORVEX_DRIVE_C", std::nullopt);
   const testing_support::ScopedVariable q_drive("KORVEX_DRIVE_Q", dir.path().string());
   const testing_support::ScopedVariable empty("KORVEX_DRIVE_E", "");  // counts as not set
   const testing_support::ScopedVariable two_letters("KORVEX_DRIVE_FX", dir.path().string());
-  dos::DriveMap drives = dos::DriveMapFromEnvironment();
+  dos::DriveMap drives = dos::DrivesFromEnvironment().drives;
   EXPECT_EQ(drives.at('C'), "/");
   EXPECT_EQ(drives.at('Q'), dir.path().string());
   EXPECT_EQ(drives.count('D'), 0u);
@@ -306,7 +307,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(Search(search, "D:\\MAPPED.TXT").code, kPathNotFound);
 
   c_drive.emplace("KORVEX_DRIVE_C", dir.path().string());
-  drives = dos::DriveMapFromEnvironment();
+  drives = dos::DrivesFromEnvironment().drives;
   EXPECT_EQ(drives.at('C'), dir.path().string());
 }
 

@@ -60,11 +60,19 @@ const FaultCase kCases[] = {
     {DosCallKind::kClose, 3, 3, Outcome::kWritingReported, 0, "closing the batch file"},
     {DosCallKind::kWrite, 1, kThroughTheLast, Outcome::kWritingReported, 0,
      "writing out the batch file's lines"},
+    {DosCallKind::kLookAhead, 1, kThroughTheLast, Outcome::kComplete, 0,
+     "the hints of the searches the walk is about to make, one for this board"},
+    {DosCallKind::kEndLookAhead, 1, 1, Outcome::kComplete, 0,
+     "the end of the hints, after the walk"},
 };
 
-constexpr DosCallKind kKinds[] = {DosCallKind::kOpen,     DosCallKind::kCreate, DosCallKind::kRead,
-                                  DosCallKind::kWrite,    DosCallKind::kLength, DosCallKind::kClose,
-                                  DosCallKind::kFindFirst};
+constexpr DosCallKind kKinds[] = {
+    DosCallKind::kOpen,      DosCallKind::kCreate,    DosCallKind::kRead,
+    DosCallKind::kWrite,     DosCallKind::kLength,    DosCallKind::kClose,
+    DosCallKind::kFindFirst, DosCallKind::kLookAhead, DosCallKind::kEndLookAhead};
+
+// Strictly sequential, and with the searches looked up ahead on helper threads.
+constexpr dos::LookaheadWidth kWidths[] = {{1, false}, {4, false}};
 
 const DosError kInjected{DosFailure::kDeviceIo};
 
@@ -84,6 +92,10 @@ std::string KindName(DosCallKind kind) {
       return "close";
     case DosCallKind::kFindFirst:
       return "find first";
+    case DosCallKind::kLookAhead:
+      return "look ahead";
+    case DosCallKind::kEndLookAhead:
+      return "end look ahead";
   }
   return "?";
 }
@@ -106,8 +118,8 @@ struct CleanRun {
   std::array<int, testing_support::kDosCallKinds> calls{};
 };
 
-CleanRun RunCleanly() {
-  FaultRun run;
+CleanRun RunCleanly(dos::LookaheadWidth lookahead = {}) {
+  FaultRun run(false, lookahead);
   run.LayOut(fault_tests::TypicalBoard());
   CleanRun clean{run.Run(), {}};
   for (DosCallKind kind : kKinds)
@@ -207,18 +219,21 @@ TEST(FaultInjectionTest, TheTableCoversEveryCallOfACleanRun) {
 }
 
 TEST(FaultInjectionTest, EveryCallFailedInTurnEndsAsItsRulesSayAndChangesNoFile) {
-  const CleanRun clean = RunCleanly();
-  ASSERT_EQ(clean.outcome.status, 0);
-  ASSERT_TRUE(clean.outcome.batch.has_value());
-  for (const FaultCase& c : kCases) {
-    for (int k = c.first; k <= LastCall(c, clean); ++k) {
-      SCOPED_TRACE(KindName(c.kind) + " call " + std::to_string(k) + " (" + c.calls + ")");
-      FaultRun run;
-      run.LayOut(fault_tests::TypicalBoard());
-      run.Board().Dos().FailCall(c.kind, k, kInjected);
-      const RunOutcome got = run.Run();
-      EXPECT_TRUE(got.files_kept);
-      ExpectOutcome(c, k, got, clean);
+  for (const dos::LookaheadWidth width : kWidths) {
+    SCOPED_TRACE(std::to_string(width.in_flight) + " lookups in flight");
+    const CleanRun clean = RunCleanly(width);
+    ASSERT_EQ(clean.outcome.status, 0);
+    ASSERT_TRUE(clean.outcome.batch.has_value());
+    for (const FaultCase& c : kCases) {
+      for (int k = c.first; k <= LastCall(c, clean); ++k) {
+        SCOPED_TRACE(KindName(c.kind) + " call " + std::to_string(k) + " (" + c.calls + ")");
+        FaultRun run(false, width);
+        run.LayOut(fault_tests::TypicalBoard());
+        run.Board().Dos().FailCall(c.kind, k, kInjected);
+        const RunOutcome got = run.Run();
+        EXPECT_TRUE(got.files_kept);
+        ExpectOutcome(c, k, got, clean);
+      }
     }
   }
 }

@@ -33,7 +33,8 @@ struct RunOutcome {
 
 class FaultRun {
  public:
-  explicit FaultRun(bool interactive = false) : run_(interactive) {}
+  explicit FaultRun(bool interactive = false, dos::LookaheadWidth lookahead = {})
+      : run_(interactive, lookahead) {}
 
   void LayOut(const std::vector<tools::BoardArea>& areas,
               std::string_view area_file = kTypicalAreaFile);

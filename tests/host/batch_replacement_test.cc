@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -108,14 +109,21 @@ TEST(BatchReplacementTest, TwoRunsAtOnceInOneDirectoryEachLeaveAWholePlan) {
                      {.farea_path = "small/FAREA.DAT"});
   const std::string big_plan = host_tests::IndexLines(1500);
   const std::string small_plan = testing_support::AreaCommands(1);
+  // The small run starts a little later in each pair, so that it overlaps every part of the
+  // large one: its start, its writing, its end.
+  const auto started = std::chrono::steady_clock::now();
+  host_tests::RunKormak(dir.path(), {"big"}, Output::kFile);
+  const auto step = (std::chrono::steady_clock::now() - started) / kPairs;
   int big_last = 0;
   for (int pair = 0; pair < kPairs; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     HostResult big;
     HostResult small;
     std::thread first([&] { big = host_tests::RunKormak(dir.path(), {"big"}, Output::kFile); });
-    std::thread second(
-        [&] { small = host_tests::RunKormak(dir.path(), {"small"}, Output::kFile); });
+    std::thread second([&] {
+      std::this_thread::sleep_for(step * pair);
+      small = host_tests::RunKormak(dir.path(), {"small"}, Output::kFile);
+    });
     first.join();
     second.join();
     EXPECT_EQ(big.status, 0);
@@ -136,9 +144,12 @@ TEST(BatchReplacementTest, AFullDiskEndsWithErrorWritingAndAnEmptyBatchFile) {
   const testing_support::TempDir mount_point;
   const testing_support::TempDir results;
   const std::string script =
-      "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 99\n"
+      "mount -t tmpfs -o size=32m tmpfs \"$1\" || exit 99\n"
       "cp -a \"$2\"/. \"$1\"/ && cd \"$1\" || exit 98\n"
+      // Room for the first chunks of the batch file, not for all of it.
+      "dd if=/dev/zero of=spare bs=4096 count=4 >/dev/null 2>&1\n"
       "dd if=/dev/zero of=fill bs=4096 >/dev/null 2>&1\n"
+      "rm spare\n"
       "\"$4\" >\"$3/stdout\" 2>\"$3/stderr\" </dev/null\n"
       "echo $? >\"$3/status\"\n"
       "cp kormakx.bat \"$3/batch\" 2>/dev/null || echo missing >\"$3/batch\"\n"
@@ -147,10 +158,11 @@ TEST(BatchReplacementTest, AFullDiskEndsWithErrorWritingAndAnEmptyBatchFile) {
       {"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
        mount_point.path().string(), board.path().string(), results.path().string(), KORMAK_BINARY});
   if (status == 0) {
-    RecordProperty("full disk", "a 256 KiB tmpfs, filled");
+    RecordProperty("full disk", "a 32 MiB tmpfs, filled but for 16 KiB");
     EXPECT_EQ(results.Read("status"), "1\n");
     EXPECT_NE(results.Read("stdout").find("Error Writing: kormakx.bat"), std::string::npos);
-    EXPECT_EQ(results.Read("batch"), "");
+    const std::string batch = results.Read("batch");
+    EXPECT_TRUE(batch.empty()) << "kormakx.bat holds " << batch.size() << " bytes";
     EXPECT_EQ(results.Read("listing").find(".kormakx"), std::string::npos);
     return;
   }

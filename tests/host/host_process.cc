@@ -7,18 +7,12 @@
 
 #include <stdexcept>
 
+#include "tests/support/argument_pointers.h"
 #include "tests/support/expected_batch.h"
 #include "tests/support/temp_dir.h"
 
 namespace host_tests {
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // In the child: standard output as `output` asks; false when it could not be set up.
 bool SetUpOutput(Output output, const std::filesystem::path& file) {
@@ -49,16 +43,19 @@ bool SetUpOutput(Output output, const std::filesystem::path& file) {
 
 HostResult RunKormak(const std::filesystem::path& directory,
                      const std::vector<std::string>& arguments, Output output,
-                     const std::vector<std::string>& environment) {
+                     const std::vector<std::string>& environment,
+                     const std::function<void(int)>& while_running,
+                     const std::vector<std::string>& runner) {
   const testing_support::TempDir capture;
   const std::filesystem::path out_file = capture.path() / "stdout";
   const std::filesystem::path error_file = capture.path() / "stderr";
-  std::vector<std::string> argv = {KORMAK_BINARY};
+  std::vector<std::string> argv = runner;
+  argv.push_back(KORMAK_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = {"TZ=UTC"};
   envp.insert(envp.end(), environment.begin(), environment.end());
-  std::vector<char*> argv_pointers = Pointers(argv);
-  std::vector<char*> envp_pointers = Pointers(envp);
+  std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);
+  std::vector<char*> envp_pointers = testing_support::ArgumentPointers(envp);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -69,9 +66,10 @@ HostResult RunKormak(const std::filesystem::path& directory,
         chdir(directory.c_str()) != 0 || !SetUpOutput(output, out_file)) {
       _exit(127);
     }
-    execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
+    execvpe(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
     _exit(127);
   }
+  if (while_running) while_running(child);
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
   HostResult result;
@@ -84,7 +82,7 @@ HostResult RunKormak(const std::filesystem::path& directory,
 
 int RunShell(const std::vector<std::string>& argv) {
   std::vector<std::string> texts = argv;
-  std::vector<char*> pointers = Pointers(texts);
+  std::vector<char*> pointers = testing_support::ArgumentPointers(texts);
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,14 @@ struct HostResult {
 };
 
 // Runs kormak in `directory` with `arguments`, standard input from /dev/null and the
-// environment TZ=UTC plus `environment`.
+// environment TZ=UTC plus `environment`; `while_running`, if given, is called with its
+// process id once it has started. A `runner` (a command found on PATH, such as setpriv with
+// its options) starts kormak when given.
 HostResult RunKormak(const std::filesystem::path& directory,
                      const std::vector<std::string>& arguments, Output output,
-                     const std::vector<std::string>& environment = {});
+                     const std::vector<std::string>& environment = {},
+                     const std::function<void(int)>& while_running = {},
+                     const std::vector<std::string>& runner = {});
 
 // Runs `argv` (found on PATH) with standard input from /dev/null and its output discarded;
 // its exit status, or -1.

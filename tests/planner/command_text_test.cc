@@ -25,7 +25,18 @@ TEST(CommandTextTest, TakesTheDirectoryAndTheSwitchFromTheTail) {
       {" c:\\x\r/a", "C:\\X", 0},                                 // the tail ends at CR
       {std::string(" c:\\x\0/a", 8), "C:\\X", 0},                 // or at a zero byte
       {" c:\\x/ a", "C:\\X/ A", 0},
-      {" c:\\ /ab", "C:\\   B", 1},
+      // The switch is the first "/A" that does not go on as a name: host paths keep their
+      // components that begin with "a".
+      {" c:\\ /ab", "C:\\ /AB", 0},
+      {" /home/alice/bbs", "/HOME/ALICE/BBS", 0},
+      {" /srv/archive /A", "/SRV/ARCHIVE   ", 1},
+      {" C:\\BBS/AREAS", "C:\\BBS/AREAS", 0},
+      {" bbs/a", "BBS  ", 1},
+      {" /A", "  ", 1},
+      {" /a.", "/A.", 0},
+      {" /a\\x", "  \\X", 1},
+      {" /a-b /a", "/A-B   ", 1},
+      {" /a\xe9 /a!", "/A\xe9 /A!", 0},
   };
   for (const CommandCase& c : cases) {
     std::string text = planner::CommandTextFromTail(c.tail);

@@ -30,7 +30,8 @@ class UnpressedKeyboard : public console::Keyboard {
 
 class BoardRun {
  public:
-  explicit BoardRun(bool interactive = false);
+  // With more than one lookup in flight, the run's searches are hinted and looked up ahead.
+  explicit BoardRun(bool interactive = false, dos::LookaheadWidth lookahead = {});
 
   const testing_support::TempDir& Dir() const { return dir_; }
   // Lays the board of `description` out in the directory (see tools/board_layout.h).
@@ -42,6 +43,7 @@ class BoardRun {
   const console::ScreenModel& Screen() const { return console_.Screen(); }
   std::vector<std::string> ShownRows() const;
   testing_support::FaultyDos& Dos() { return dos_; }
+  const dos::HostDos& Host() const { return host_dos_; }
   UnpressedKeyboard& Keyboard() { return keyboard_; }
 
  private:

@@ -55,11 +55,14 @@ class KormakBinaryTest : public ::testing::Test {
     tools::LayOutBoard(tools::ParseBoardDescription(description), board_.path(), options);
   }
 
-  ProcessResult Run(const std::vector<std::string>& arguments) {
+  // The board is C: unless `environment` gives other drives.
+  ProcessResult Run(const std::vector<std::string>& arguments,
+                    std::vector<std::string> environment = {}) {
     auto before = run_tests::SnapshotFiles(board_.path());
     before.erase("kormakx.bat");
-    ProcessResult result = run_tests::RunKormak(
-        board_.path(), arguments, {"TZ=" + zone_, "KORVEX_DRIVE_C=" + board_.path().string()});
+    if (environment.empty()) environment = {"KORVEX_DRIVE_C=" + board_.path().string()};
+    environment.push_back("TZ=" + zone_);
+    ProcessResult result = run_tests::RunKormak(board_.path(), arguments, environment);
     auto after = run_tests::SnapshotFiles(board_.path());
     after.erase("kormakx.bat");
     EXPECT_TRUE(before == after) << "the run changed a file of the board";
@@ -286,6 +289,20 @@ TEST_F(KormakBinaryTest, ALinkNamedLikeTheBatchFileIsReplacedNotWrittenThrough) 
       std::filesystem::symlink_status(board_.path() / "kormakx.bat")));
   EXPECT_EQ(board_.Read("kormakx.bat"), AreaCommands(2));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(KormakBinaryTest, AConfigurationLineThatIsNotReadStopsTheRunBeforeItStarts) {
+  LayOut(kTypicalBoard);
+  const std::string configuration =
+      board_
+          .Write("dosbox.conf", "[autoexec]\nmount c " + board_.path().string() +
+                                    "\nimgmount d board.iso -t iso\n")
+          .string();
+  const ProcessResult result = Run({}, {"KORVEX_DOSBOX_CONF=" + configuration});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors.rfind("kormak: " + configuration + ":3: ", 0), 0u) << result.errors;
+  EXPECT_FALSE(board_.Exists("kormakx.bat"));
 }
 
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {

@@ -12,6 +12,7 @@ namespace run_tests {
 struct ProcessResult {
   int status;          // the exit status, or -1 when the process did not exit normally
   std::string output;  // everything it wrote to standard output
+  std::string errors;  // everything it wrote to standard error
 };
 
 // `environment` is all the process sees (no variable is inherited).

@@ -36,6 +36,10 @@ class DosPassThrough : public dos::DosServices {
   dos::DosResult<int64_t> Length(dos::FileHandle file) override { return inner_.Length(file); }
   dos::DosStatus Truncate(dos::FileHandle file) override { return inner_.Truncate(file); }
   dos::DosStatus Close(dos::FileHandle file) override { return inner_.Close(file); }
+  void LookAhead(std::span<const std::string_view> search_paths) override {
+    inner_.LookAhead(search_paths);
+  }
+  void EndLookAhead() override { inner_.EndLookAhead(); }
 
  private:
   dos::DosServices& inner_;

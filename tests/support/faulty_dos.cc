@@ -92,4 +92,17 @@ DosStatus FaultyDos::Close(FileHandle file) {
   return closed;
 }
 
+void FaultyDos::LookAhead(std::span<const std::string_view> search_paths) {
+  const ActionsAfter after(*this, DosCallKind::kLookAhead);
+  if (CountCall(DosCallKind::kLookAhead) != nullptr) return;
+  DosPassThrough::LookAhead(search_paths);
+}
+
+void FaultyDos::EndLookAhead() {
+  const ActionsAfter after(*this, DosCallKind::kEndLookAhead);
+  // Ending cannot fail: a failed one still ends, as a failed close still closes.
+  CountCall(DosCallKind::kEndLookAhead);
+  DosPassThrough::EndLookAhead();
+}
+
 }  // namespace testing_support

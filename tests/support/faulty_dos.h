@@ -21,8 +21,10 @@ enum class DosCallKind : uint8_t {
   kLength,
   kClose,
   kFindFirst,  // INT 21h with AH = 4Eh through CallDosService
+  kLookAhead,  // a hint of the searches to come; a failed one is not passed on
+  kEndLookAhead,
 };
-constexpr size_t kDosCallKinds = 7;
+constexpr size_t kDosCallKinds = 9;
 
 class FaultyDos : public DosPassThrough {
  public:
@@ -47,6 +49,8 @@ class FaultyDos : public DosPassThrough {
   dos::DosStatus Write(dos::FileHandle file, std::span<const uint8_t> bytes) override;
   dos::DosResult<int64_t> Length(dos::FileHandle file) override;
   dos::DosStatus Close(dos::FileHandle file) override;
+  void LookAhead(std::span<const std::string_view> search_paths) override;
+  void EndLookAhead() override;
 
  private:
   struct PlannedFailure {

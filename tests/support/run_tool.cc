@@ -7,19 +7,13 @@
 #include <cerrno>
 #include <string_view>
 
+#include "tests/support/argument_pointers.h"
+
 extern char** environ;
 
 namespace testing_support {
 
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  pointers.reserve(texts.size() + 1);
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 std::string_view NameOf(std::string_view variable) {
   return variable.substr(0, variable.find('='));
@@ -36,8 +30,8 @@ int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>
     for (const std::string& added : environment) replaced |= NameOf(added) == NameOf(*variable);
     if (!replaced) variables.emplace_back(*variable);
   }
-  std::vector<char*> argument_pointers = Pointers(arguments);
-  std::vector<char*> variable_pointers = Pointers(variables);
+  std::vector<char*> argument_pointers = ArgumentPointers(arguments);
+  std::vector<char*> variable_pointers = ArgumentPointers(variables);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

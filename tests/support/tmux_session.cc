@@ -60,6 +60,20 @@ std::string TmuxSession::PaneTty() const {
   return Tmux("display -p -t " + std::string(kSessionName) + " '#{pane_tty}'");
 }
 
+std::string TmuxSession::PaneTitle() const {
+  return Tmux("display -p -t " + std::string(kSessionName) + " '#{pane_title}'");
+}
+
+void TmuxSession::CopyOutputTo(const std::string& file) const {
+  Tmux("pipe-pane -o -t " + std::string(kSessionName) + " " +
+       ShellQuote("cat >> " + ShellQuote(file)));
+}
+
+void TmuxSession::Resize(int width, int height) const {
+  Tmux("resize-window -t " + std::string(kSessionName) + " -x " + std::to_string(width) + " -y " +
+       std::to_string(height));
+}
+
 void TmuxSession::SendKeys(const std::string& keys) const {
   Tmux("send-keys -t " + std::string(kSessionName) + " " + keys);
 }

@@ -24,6 +24,11 @@ class TmuxSession {
   // The cursor as a 1-based row and column.
   std::pair<int, int> Cursor() const;
   std::string PaneTty() const;
+  // The pane's title, which an escape sequence in the program's output could change.
+  std::string PaneTitle() const;
+  // From now on every byte the pane's program writes is appended to `file` as well.
+  void CopyOutputTo(const std::string& file) const;
+  void Resize(int width, int height) const;
   void SendKeys(const std::string& keys) const;
 
  private:

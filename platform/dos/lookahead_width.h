@@ -1,0 +1,22 @@
+// How many lookups a run has in flight ahead of its walk.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace dos {
+
+struct LookaheadWidth {
+  unsigned in_flight = 1;  // 1: strictly sequential, each lookup made when it is asked
+  bool adapt = false;      // more in flight once the disk turns out slow
+};
+
+constexpr unsigned kMostInFlight = 256;
+
+// The machine's own: a lookup in flight per core, at most 8 on a local disk (more only wait on
+// the same caches), and up to 32 once lookups turn out slow.
+LookaheadWidth MachineLookaheadWidth();
+// KORVEX_LOOKAHEAD=N, N from 1 to kMostInFlight; nothing for any other text.
+std::optional<LookaheadWidth> ParseLookaheadWidth(std::string_view text);
+
+}  // namespace dos

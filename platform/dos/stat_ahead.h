@@ -1,0 +1,83 @@
+// Stats of host paths taken ahead of the walk on a small pool of threads, answered strictly in
+// the order they were queued: the walk asks for each when it comes to it and takes the stat
+// taken for it, so only the moment of the system call moves.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "dos/host_stat.h"
+
+namespace dos {
+
+class StatAhead {
+ public:
+  // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
+  // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
+  // (a network share), where waiting threads cost nothing but their stacks.
+  StatAhead(unsigned in_flight, bool adapt);
+  ~StatAhead();
+  StatAhead(const StatAhead&) = delete;
+  StatAhead& operator=(const StatAhead&) = delete;
+
+  // Queues host paths in the order the walk will stat them, in place of those queued before:
+  // the walk is done with them.
+  void Queue(const std::vector<std::string>& host_paths);
+  // The stat taken for `host_path` when it is among the next queued paths: waits for it (or
+  // takes it now, when no helper has), and drops the paths queued before it, which the walk
+  // passed over. Nothing when it was not queued: the caller stats it itself.
+  bool Answer(const std::string& host_path, HostStat& answer);
+  // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
+  void Stop();
+  // How many stats the walk took from here.
+  uint64_t Answered() const { return answered_; }
+
+ private:
+  struct Entry {
+    std::string host_path;
+    HostStat answer;
+  };
+  struct Batch {
+    std::vector<Entry> entries;
+    size_t next = 0;       // the first entry the walk has not taken or passed (walk only)
+    bool claimed = false;  // guarded by mutex_
+    std::atomic<bool> done{false};
+  };
+
+  void Work();
+  static void StatAll(Batch& batch);
+  // Takes `batch` from the helpers when none has claimed it (true), or waits until the one
+  // that has is done with it (false): either way no helper touches it afterwards.
+  bool Claim(Batch& batch);
+  // Makes `batch` done: stats it on this thread when no helper has, else waits for it.
+  void Complete(Batch& batch);
+  void StartHelpers();
+  unsigned HelpersWanted() const;
+
+  const unsigned in_flight_;
+  const bool adapt_;
+  std::atomic<bool> slow_{false};
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable batch_done_;
+  bool stopping_ = false;         // guarded by mutex_
+  bool walk_waiting_ = false;     // guarded by mutex_
+  std::deque<Batch*> unclaimed_;  // guarded by mutex_, in queue order
+  // In queue order; only the walk's thread adds and removes them.
+  std::deque<std::unique_ptr<Batch>> batches_;
+  std::vector<std::thread> helpers_;
+  uint64_t answered_ = 0;  // walk only
+};
+
+}  // namespace dos

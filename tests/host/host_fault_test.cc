@@ -1,0 +1,75 @@
+// Lookups that fail on the host for a reason DOS has no word for (a directory the user may
+// not search) keep DOS's answer on the screen and in the plan, but are named on standard
+// error, once per host path, and the run ends with status 1.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/host/host_process.h"
+#include "tests/support/required_tool.h"
+#include "tests/support/temp_dir.h"
+#include "tools/board_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_tests::HostResult;
+using host_tests::Output;
+
+constexpr std::string_view kBoard = R"(
+Hidden | sub/a.lst | 1995-06-09 14:05:42 | sub/a.idx | 1995-06-08 10:00:00
+Due    | b.lst     | 1995-06-09 14:05:42 | b.idx     | 1995-06-08 10:00:00
+Gone   | gone.lst  | missing             | gone.idx  | missing
+)";
+
+// The same board with the hidden area's files missing instead: DOS's answer for both.
+constexpr std::string_view kMissingBoard = R"(
+Hidden | sub/a.lst | missing             | sub/a.idx | missing
+Due    | b.lst     | 1995-06-09 14:05:42 | b.idx     | 1995-06-08 10:00:00
+Gone   | gone.lst  | missing             | gone.idx  | missing
+)";
+
+// Runs as an ordinary user: root passes every permission check, so it drops to nobody.
+HostResult RunAsOrdinaryUser(const fs::path& dir) {
+  if (geteuid() != 0) return host_tests::RunKormak(dir, {}, Output::kFile);
+  return host_tests::RunKormak(dir, {}, Output::kFile, {}, {},
+                               {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+}
+
+TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusOne) {
+  if (geteuid() == 0) KORMAK_REQUIRE_TOOL("setpriv");
+  const testing_support::TempDir expected_dir;
+  tools::LayOutBoard(tools::ParseBoardDescription(kMissingBoard), expected_dir.path());
+  const HostResult expected = host_tests::RunKormak(expected_dir.path(), {}, Output::kFile);
+  ASSERT_EQ(expected.status, 0);
+
+  const testing_support::TempDir dir;
+  tools::LayOutBoard(tools::ParseBoardDescription(kBoard), dir.path());
+  // Anyone may enter the board and write kormakx.bat there; no one but the owner may read or
+  // search sub, and the run is not the owner.
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir.path() / "sub", fs::perms::owner_read | fs::perms::owner_write);
+  const HostResult result = RunAsOrdinaryUser(dir.path());
+  fs::permissions(dir.path() / "sub", fs::perms::owner_all);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, expected.output) << "the report differs from DOS's answer";
+  EXPECT_EQ(dir.Read("kormakx.bat"), expected_dir.Read("kormakx.bat"));
+  EXPECT_EQ(result.error,
+            "kormak: ./sub/a.lst: Permission denied\n"
+            "kormak: ./sub: Permission denied\n"
+            "kormak: ./sub/a.idx: Permission denied\n");
+}
+
+TEST(HostFaultTest, MissingFilesAloneAreNoFault) {
+  const testing_support::TempDir dir;
+  tools::LayOutBoard(tools::ParseBoardDescription(kMissingBoard), dir.path());
+  const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kFile);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.error, "");
+}
+
+}  // namespace
