@@ -28,8 +28,15 @@ bool IsSeparator(char c) {
 std::string Rebuilt(const dos::DosPath& path, char separator) {
   std::string text;
   if (path.drive != 0) text = std::string{path.drive, ':'};
-  // A relative path starts with ".", so that a first component like "C:X" is no drive.
-  text += path.rooted ? std::string{separator} : std::string{'.', separator};
+  // A relative path starts with ".", so that a first component like "C:X" is no drive; but
+  // not before blanks alone, which mean something only at the very start.
+  const bool blanks_first = !path.components.empty() &&
+                            path.components.front().find_first_not_of(' ') == std::string::npos;
+  if (path.rooted) {
+    text += separator;
+  } else if (!blanks_first) {
+    text += std::string{'.', separator};
+  }
   for (size_t i = 0; i < path.components.size(); ++i) {
     if (i > 0) text += separator;
     text += path.components[i];

@@ -95,6 +95,13 @@ std::string Capitalised(std::string_view name) {
   return text;
 }
 
+bool HasRefusedCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return !IsNameCharacter(c) && c != kExtensionDot && c != kAnyCharacter && c != kFillField &&
+           c != kPadding;
+  });
+}
+
 bool HasWildcards(std::string_view name) {
   return std::any_of(name.begin(), name.end(),
                      [](char c) { return c == kAnyCharacter || c == kFillField; });

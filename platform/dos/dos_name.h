@@ -25,6 +25,9 @@ std::optional<NameForm> PatternForm(std::string_view pattern);
 bool HasWildcards(std::string_view name);
 // A character DOS takes in a file name: letters, digits, bytes from 80h on, !#$%&'()-@^_`{}~.
 bool IsNameCharacter(char c);
+// A character DOS takes neither in a name nor in a pattern (" + , ; = [ ] | < >, control
+// bytes): a path holding one is no path at all.
+bool HasRefusedCharacter(std::string_view name);
 // "?" in the pattern matches any character of the form, blanks included.
 bool FormMatches(const NameForm& pattern, const NameForm& name);
 char ToUpperAscii(char c);

@@ -7,12 +7,21 @@ namespace dos {
 namespace {
 
 constexpr char kDriveColon = ':';
+constexpr char kPadding = ' ';
+constexpr std::string_view kCurrent = ".";
+constexpr std::string_view kParent = "..";
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Blanks that end a component are padding, as in a name's 8.3 fields: ".  " is "." and a
+// component of blanks only is empty.
+std::string_view WithoutPadding(std::string_view component) {
+  return component.substr(0, component.find_last_not_of(kPadding) + 1);
 }
 
 }  // namespace
@@ -32,18 +41,28 @@ void ParseDosPath(std::string_view text, DosPath& path) {
     size_t end = start;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
     const std::string_view component = text.substr(start, end - start);
-    if (component == "..") {
-      if (!path.components.empty() && path.components.back() != "..") {
+    const std::string_view unpadded = WithoutPadding(component);
+    // Blanks alone name the directory before them ("C:   \X" is "C:\X"), but not at the
+    // start of a relative path, where DOS has no directory before them: that stays a name
+    // no entry has.
+    const bool blanks_alone = !component.empty() && unpadded.empty();
+    const bool relative_start = may_climb && start == 0;
+    if (unpadded == kParent) {
+      if (!path.components.empty() && path.components.back() != kParent) {
         path.components.pop_back();
       } else if (may_climb) {
-        path.components.push_back(component);
+        path.components.push_back(unpadded);
       }
-    } else if (!component.empty() && component != ".") {
+    } else if (unpadded == kCurrent || (blanks_alone && !relative_start)) {
+      // names the directory it stands in
+    } else if (!component.empty()) {
       path.components.push_back(component);
     }
     start = end + 1;
   }
-  path.has_final_name = !path.components.empty() && !IsSeparator(text.back());
+  // A ".." that climbs above the current directory names a directory, as "." does: no entry.
+  path.has_final_name =
+      !path.components.empty() && !IsSeparator(text.back()) && path.components.back() != kParent;
 }
 
 }  // namespace dos

@@ -9,12 +9,14 @@ namespace dos {
 struct DosPath {
   char drive = 0;  // the capital letter, or 0 when the path names none
   bool rooted = false;
-  // Separators "\" and "/", repeats counted as one; "." dropped; ".." removes the component
-  // before it, stays at a root, and is kept at the front of a relative path without a drive
-  // (the host resolves it from the current directory).
+  // Separators "\" and "/", repeats counted as one; blanks that end a component are padding
+  // (".  " is "."); "." and a component of blanks only dropped (blanks alone at the start of
+  // a relative path stay, a name nothing has); ".." removes the component before it, stays
+  // at a root, and is kept at the front of a relative path without a drive (the host
+  // resolves it from the current directory).
   std::vector<std::string_view> components;
-  // False when the path ends in a separator or names only a drive or a root: then the last
-  // component names a directory, or there is none.
+  // False when the path ends in a separator, names only a drive or a root, or ends in a ".."
+  // kept at the front: then the last component names a directory, or there is none.
   bool has_final_name = false;
 };
 

@@ -20,6 +20,7 @@ DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view nam
   }
   const DosResult<ResolvedDirectory> directory = resolver.ResolveDirectory(scratch);
   if (!directory.ok()) return directory.error();
+  if (final_name.refused) return DosError{DosFailure::kPathNotFound};
   if (!scratch.has_final_name) return DosError{DosFailure::kPathFileAccess};
   if (final_name.device) return DosError{DosFailure::kDeviceUnavailable};
   return DosError{creating ? DosFailure::kPathFileAccess : DosFailure::kFileNotFound};

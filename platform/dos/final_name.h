@@ -16,11 +16,12 @@ struct FinalName {
   std::optional<NameForm> form;
   bool is_short_name = false;  // `text` is itself a valid 8.3 name, and `form` is its form
   bool wildcard = false;
+  bool refused = false;  // holds a character DOS takes in no name: the path is not found
   // The character device the name stands for, whatever its extension.
   std::optional<std::string_view> device;
 
   // A name a host entry can stand for: not empty, not beginning with ".", no wildcard.
-  bool Plain() const { return !text.empty() && text.front() != '.' && !wildcard; }
+  bool Plain() const { return !text.empty() && text.front() != '.' && !wildcard && !refused; }
 };
 
 // `path`'s final name (none when it ends in a separator or names only a drive or root).

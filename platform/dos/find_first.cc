@@ -74,12 +74,13 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
         path_, name,
         [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); });
     if (!entry.ok()) return entry.error();
-    if (!entry.value().found) return DosError{DosFailure::kFileNotFound};
+    // DOS answers "no more files" for a name its directory does not hold.
+    if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};
     return EntryOf(*entry.value().info, ReportedName(entry.value()), stamps_);
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();
-  if (!path_.has_final_name) return DosError{DosFailure::kPathNotFound};
+  if (!path_.has_final_name || name.refused) return DosError{DosFailure::kPathNotFound};
   const DosError no_more_files{DosFailure::kNoMoreFiles};
   if (mask == kVolumeLabelSearch) return no_more_files;
   if (name.wildcard) {
@@ -102,11 +103,17 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
     }
   }
   const DirectoryListing* listing = resolver_.Listings().Find(directory.host_path);
-  if (listing != nullptr) {
+  if (listing == nullptr) {
+    resolver_.NoteHostFault(directory.host_path, resolver_.Listings().TakeReadError());
+  } else {
     for (const ListedName& listed : listing->short_names) {
       if (!FormMatches(pattern, listed.form)) continue;
-      const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, listed.name));
-      if (!answer.ok()) continue;
+      const std::string host_path = JoinHostPath(directory.host_path, listed.name);
+      const HostStat answer = StatHostPath(host_path);
+      if (!answer.ok()) {
+        resolver_.NoteHostFault(host_path, answer.error);
+        continue;
+      }
       if (MaskAdmits(mask, AttributeOf(answer.info))) {
         return EntryOf(answer.info, NameFromForm(listed.form), stamps_);
       }

@@ -20,9 +20,11 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
-// DOS sees no host name that begins with ".", and cannot search directories by wildcard.
+// DOS sees no host name that begins with "." or is blanks alone, takes no refused character,
+// and cannot search directories by wildcard.
 bool IsPlainName(std::string_view component) {
-  return !component.empty() && component.front() != '.' && !HasWildcards(component);
+  return component.find_first_not_of(' ') != std::string_view::npos && component.front() != '.' &&
+         !HasWildcards(component) && !HasRefusedCharacter(component);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ class PathResolver {
   // (not tried when its directories are known to exist under other names only); the kept
   // listing of its remembered directory, one stat; step by step, each component matched in
   // its directory's listing by 8.3 form or ignoring case. Fails with "path not found" when a
-  // directory does not resolve or the path names no final entry. A name that begins with "."
-  // is found only exactly as written: DOS sees no such host name.
+  // directory does not resolve, the path names no final entry or the name holds a character
+  // DOS refuses. A name that begins with "." is found only exactly as written: DOS sees no
+  // such host name.
   template <typename Accept>
   DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept);
   // Resolves every component but the final name (all of them when there is none). Fails with
@@ -68,6 +69,8 @@ class PathResolver {
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
   const HostFaults& Faults() const { return faults_; }
+  // Notes such a failure met by a search outside the resolver (a wildcard's listing).
+  void NoteHostFault(const std::string& host_path, int error) { faults_.Note(host_path, error); }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
@@ -133,6 +136,7 @@ void AppendHostName(std::string& path, std::string_view name);
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
                                              Accept accept) {
+  if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
   const HeldDirectory* held = Remembered(path);
   if ((held == nullptr || held->exact) && LiteralPath(path) && accept(info_)) {

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +19,9 @@ constexpr mode_t kPermissionBits = 07777;
 constexpr int kNameAttempts = 100;
 
 // The temporary files a signal handler must remove: fixed storage, so that the handler reads
-// nothing that a half-done allocation could have left behind.
+// nothing that a half-done allocation could have left behind. A slot's path is written whole
+// before the slot is marked used, and the process has one thread, so a handler that
+// interrupts a change sees a slot either unused or with its whole path.
 constexpr size_t kPendingSlots = 4;
 struct PendingSlot {
   std::atomic<bool> used{false};
@@ -28,25 +29,8 @@ struct PendingSlot {
 };
 std::array<PendingSlot, kPendingSlots> pending_slots;
 
-// Blocks the terminating signals while a slot changes, so a handler never sees half a path.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &saved_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t saved_{};
-};
-
 void AddPending(const std::string& path) {
   if (path.size() >= PATH_MAX) return;
-  const SignalsHeld held;
   for (PendingSlot& slot : pending_slots) {
     if (slot.used.load()) continue;
     std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
@@ -56,7 +40,6 @@ void AddPending(const std::string& path) {
 }
 
 void RemovePending(const std::string& path) {
-  const SignalsHeld held;
   for (PendingSlot& slot : pending_slots) {
     if (slot.used.load() && path == slot.path.data()) slot.used.store(false);
   }

@@ -98,7 +98,7 @@ TEST_F(EntryLookupTest, FindFirstReturnsTheDosCodeAndLeavesTheEntryUntouched) {
     std::string search_path;
     int16_t code;
   } cases[] = {
-      {"MISSING.LST", 2},
+      {"MISSING.LST", 18},
       {"NODIR\\HERE.LST", 3},
       {"*.XYZ", 18},
       {std::string(300, 'A'), 3},  // longer than any path DOS takes

@@ -1,18 +1,24 @@
-// Our find first against DOSBox's over one shared tree: a probe program of our own, run in
-// DOSBox, searches the same search paths and writes the transfer area's fields.
+// Our DOS services against DOSBox's over one shared tree: a probe program of our own, run in
+// one DOSBox session, opens (3Dh) and finds first (4Eh, masks 00h, 10h and 3Fh) a table of
+// tricky paths and a few hundred generated ones, from the root and from a subdirectory, and
+// writes every answer. Each disagreement must be a known difference with its reason, and each
+// known difference must still show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <optional>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/find_first_client.h"
 #include "dos/host_dos.h"
+#include "tests/support/dosbox_session.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scoped_variable.h"
@@ -26,7 +32,32 @@ using testing_support::TempDir;
 
 // DOSBox gives host times in local time too: both sides see the same zone.
 constexpr char kZone[] = "EST5EDT,M3.2.0,M11.1.0";
-constexpr int kDosboxSeconds = 120;
+constexpr uint8_t kDirectoryAttribute = 0x10;
+
+// What the probe does with a path: find first with a mask, or open for reading.
+enum class Op : char { kFindFiles = 'N', kFindDirectories = 'D', kFindAll = 'F', kOpen = 'O' };
+constexpr Op kOps[] = {Op::kFindFiles, Op::kFindDirectories, Op::kFindAll, Op::kOpen};
+constexpr char kChangeDirectory = 'C';
+
+uint16_t MaskOf(Op op) {
+  switch (op) {
+    case Op::kFindFiles:
+      return 0x00;
+    case Op::kFindDirectories:
+      return 0x10;
+    default:
+      return 0x3F;
+  }
+}
+
+// The current directories the requests are made from: C:'s root and C:\SUB.
+enum class From { kRoot, kSub };
+
+struct Request {
+  From from;
+  Op op;
+  std::string path;
+};
 
 // One answer, as the probe writes it.
 struct Answer {
@@ -41,11 +72,11 @@ struct Answer {
   friend std::ostream& operator<<(std::ostream& out, const Answer& a) {
     if (!a.found) return out << "error " << a.code;
     return out << "attribute " << std::hex << int{a.attribute} << " date " << a.date << " time "
-               << a.time << std::dec << " size " << a.size << " name " << a.name;
+               << a.time << std::dec << " size " << a.size << " name \"" << a.name << '"';
   }
 };
 
-// "+ AA DDDD TTTT SSSSSSSS NAME" or "- CCCC".
+// "+ AA DDDD TTTT SSSSSSSS NAME", "+" or "- CCCC".
 Answer ParseProbeLine(const std::string& line) {
   Answer answer;
   std::istringstream fields(line);
@@ -55,20 +86,30 @@ Answer ParseProbeLine(const std::string& line) {
     fields >> answer.code;
     return answer;
   }
-  unsigned attribute = 0;
-  fields >> attribute >> answer.date >> answer.time >> answer.size;
   answer.found = true;
+  unsigned attribute = 0;
+  if (!(fields >> attribute >> answer.date >> answer.time >> answer.size)) return answer;
   answer.attribute = static_cast<uint8_t>(attribute);
   fields.get();  // the blank before the name
   std::getline(fields, answer.name);
   return answer;
 }
 
-// Our answer, searched as the probe searches: its transfer area set, then find first.
-Answer Search(dos::FindFirstClient& client, const std::string& search_path) {
-  client.SetTransferArea(client.TransferAreaOffset());
-  const dos::SearchOutcome outcome = client.FindFirst(0x3F, search_path);
+// Our answer, asked as the probe asks.
+Answer Ask(dos::HostDos& dos, dos::FindFirstClient& client, const Request& request) {
   Answer answer;
+  if (request.op == Op::kOpen) {
+    const dos::DosResult<dos::FileHandle> file = dos.Open(request.path, dos::OpenMode::kRead);
+    answer.found = file.ok();
+    if (file.ok()) {
+      dos.Close(file.value());
+    } else {
+      answer.code = file.error().Code();
+    }
+    return answer;
+  }
+  client.SetTransferArea(client.TransferAreaOffset());
+  const dos::SearchOutcome outcome = client.FindFirst(MaskOf(request.op), request.path);
   answer.found = outcome.found;
   if (!answer.found) {
     answer.code = outcome.code;
@@ -84,52 +125,224 @@ Answer Search(dos::FindFirstClient& client, const std::string& search_path) {
 }
 
 // What a known difference lets differ; everything else must still agree.
-enum class Differs { kNothing, kCode, kFound, kAttribute, kStamp, kEntry };
+enum class Differs {
+  kFound,      // one finds (or opens), the other does not
+  kCode,       // both fail, with other codes
+  kAttribute,  // the same entry, another attribute byte
+  kStamp,      // the same entry, other date and time words
+  kEntry,      // both find, other entries
+  kAnything,   // whatever the two answer
+};
+
+using Applies = std::function<bool(const Request&, const Answer& ours, const Answer& dosbox)>;
 
 struct KnownDifference {
-  const char* search_path;
+  const char* what;
   Differs field;
+  Applies applies;
 };
 
-// Where DOSBox (0.74) answers otherwise than DOS, or than we chose to, and why.
-const KnownDifference kKnownDifferences[] = {
-    // DOSBox answers 18 for any name it does not find; DOS answers 2 when there is no
-    // wildcard.
-    {"C:\\MISSING.TXT", Differs::kCode},
-    {"C:\\SUB\\MISSING", Differs::kCode},
-    {"C:\\.HIDDEN", Differs::kCode},
-    // DOSBox shows a host name that is no 8.3 name only under a short name it makes up
-    // ("LONGER~1.TEX"); we find it by its full name.
-    {"C:\\LONGER NAME.TEXT", Differs::kFound},
-    // DOSBox never sets the read-only bit; we set it when the owner may not write.
-    {"C:\\LOCKED.TXT", Differs::kAttribute},
-    // DOSBox packs years outside 1980-2107 without clamping them, so they wrap.
-    {"C:\\OLD.TXT", Differs::kStamp},
-    {"C:\\FUTURE.TXT", Differs::kStamp},
-    // DOSBox gives devices the date and time words 0; DOS 3 and later the current ones.
-    {"C:\\NUL", Differs::kStamp},
-    {"C:\\SUB\\NUL.TXT", Differs::kStamp},
-    {"CON", Differs::kStamp},
-    {"C:\\AUX", Differs::kStamp},
-    {"C:\\PRN.DAT", Differs::kStamp},
-    {"C:\\LPT1", Differs::kStamp},
-    {"C:\\COM1", Differs::kStamp},
-    // DOSBox has no CLOCK$ device, nor COM2 to COM4 or LPT2 and LPT3.
-    {"C:\\CLOCK$", Differs::kFound},
-    {"C:\\COM3", Differs::kFound},
-    {"C:\\LPT2", Differs::kFound},
-    // DOSBox reports its own volume label for a wildcard in a drive's root when the mask has
-    // the volume bit; our drives have no volume label.
-    {"C:\\*.", Differs::kEntry},
-    // A final ".." goes up for us, to the root, which names no entry; DOSBox searches for
-    // ".." in SUB and reports SUB's "." entry.
-    {"C:\\SUB\\..", Differs::kFound},
-    // A root or a path ending in a separator names no entry: we answer 3, DOSBox 18.
-    {"C:\\", Differs::kCode},
-    {"C:\\SUB\\", Differs::kCode},
+// The ways two answers differ (a directory's size does not count: DOSBox gives its host
+// size, DOS 0).
+struct Disagreement {
+  bool found = false, code = false, entry = false, attribute = false, stamp = false;
+
+  explicit Disagreement(const Answer& ours, const Answer& dosbox) {
+    found = ours.found != dosbox.found;
+    if (found) return;
+    code = ours.code != dosbox.code;
+    entry = ours.name != dosbox.name ||
+            ((ours.attribute & kDirectoryAttribute) == 0 && ours.size != dosbox.size);
+    attribute = ours.attribute != dosbox.attribute;
+    stamp = ours.date != dosbox.date || ours.time != dosbox.time;
+  }
+  bool Any() const { return found || code || entry || attribute || stamp; }
+  bool Within(Differs field) const {
+    switch (field) {
+      case Differs::kFound:
+        return found;
+      case Differs::kCode:
+        return code && !entry && !attribute && !stamp;
+      case Differs::kAttribute:
+        return attribute && !code && !entry && !stamp;
+      case Differs::kStamp:
+        return stamp && !code && !entry && !attribute;
+      case Differs::kEntry:
+        return !found && !code;
+      case Differs::kAnything:
+        return true;
+    }
+    return false;
+  }
 };
 
-const char* const kSearchPaths[] = {
+// A path taken apart as the rules below need it: the drive, and the components between
+// separators, each without the blanks that end it.
+struct PathParts {
+  bool drive = false;
+  std::vector<std::string> components;
+
+  explicit PathParts(std::string_view path) {
+    drive = path.size() >= 2 && path[1] == ':';
+    if (drive) path.remove_prefix(2);
+    size_t start = 0;
+    while (start <= path.size()) {
+      const size_t end = std::min(path.find_first_of("\\/", start), path.size());
+      std::string component(path.substr(start, end - start));
+      component.erase(component.find_last_not_of(' ') + 1);
+      components.push_back(component);
+      start = end + 1;
+    }
+  }
+};
+
+bool IsDots(const std::string& component) {
+  return !component.empty() && component.find_first_not_of('.') == std::string::npos;
+}
+
+// How many directories a run of dots climbs in DOSBox: ".." one, "..." two.
+int Climb(const std::string& dots) {
+  return static_cast<int>(dots.size()) - 1;
+}
+
+// The path leads, by its names alone, to the directory it starts from or above it (a drive's
+// root for a drive path, the current directory for another).
+bool LeadsToItsStartOrAbove(const std::string& path) {
+  const PathParts parts(path);
+  int depth = 0;
+  int lowest = 0;
+  for (const std::string& component : parts.components) {
+    if (component.empty() || component == ".") continue;
+    depth += IsDots(component) ? -Climb(component) : 1;
+    lowest = std::min(lowest, depth);
+  }
+  return depth <= 0 || lowest < 0;
+}
+
+bool HasHighByte(const std::string& path) {
+  return std::any_of(path.begin(), path.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+bool IsWildcardSearch(const Request& request) {
+  return request.op != Op::kOpen &&
+         PathParts(request.path).components.back().find_first_of("*?") != std::string::npos;
+}
+
+Applies Holds(std::string piece) {
+  return [piece](const Request& request, const Answer&, const Answer&) {
+    return request.path.find(piece) != std::string::npos;
+  };
+}
+Applies HoldsOneOf(std::vector<std::string> pieces) {
+  return [pieces](const Request& request, const Answer&, const Answer&) {
+    return std::any_of(pieces.begin(), pieces.end(), [&request](const std::string& piece) {
+      return request.path.find(piece) != std::string::npos;
+    });
+  };
+}
+Applies Satisfies(std::function<bool(const Request&)> test) {
+  return [test](const Request& request, const Answer&, const Answer&) { return test(request); };
+}
+
+const std::vector<std::string> kDevices = {"NUL", "CON", "AUX", "PRN", "LPT1", "COM1"};
+
+// Where DOSBox (0.74) answers otherwise than DOS, or than we chose to, and why; the first
+// that applies to a disagreement is the one that counts.
+const std::vector<KnownDifference>& KnownDifferences() {
+  static const std::vector<KnownDifference> differences = {
+      // DOSBox's open answers 2 where a directory on the way is missing or a file; DOS answers
+      // 3 (path not found) as its find first does.
+      {"open through a missing directory", Differs::kCode,
+       [](const Request& request, const Answer& ours, const Answer& dosbox) {
+         return request.op == Op::kOpen && ours.code == 3 && dosbox.code == 2;
+       }},
+      // A path ending in "." names the directory before it, for a search as for an open (which
+      // then fails with 2 when it is missing); DOSBox's open answers 3.
+      {"open of a path ending in \".\"", Differs::kCode,
+       [](const Request& request, const Answer&, const Answer&) {
+         return request.op == Op::kOpen && PathParts(request.path).components.back() == ".";
+       }},
+      // DOSBox lists its own entries in a drive's root, which a DOS root does not hold: its
+      // volume label (for a mask with 08h), "." and "..", and short names it makes up for
+      // host names that are no 8.3 names (".hidden" as HIDDEN~1, LONGER~1.TEX).
+      {"DOSBox's own entries in a root", Differs::kAnything, Satisfies([](const Request& request) {
+         const PathParts parts(request.path);
+         const auto names = std::count_if(parts.components.begin(), parts.components.end(),
+                                          [](const std::string& c) { return !c.empty(); });
+         return IsWildcardSearch(request) && names == 1 &&
+                (parts.drive || request.from == From::kRoot);
+       })},
+      // DOSBox shows a host name that is no 8.3 name only under the short name it makes up;
+      // we find it by its full name.
+      {"a host name that is no 8.3 name", Differs::kFound, Holds("LONGER NAME.TEXT")},
+      // DOSBox never sets the read-only bit; we set it when the owner may not write.
+      {"the read-only bit", Differs::kAttribute, Holds("LOCKED.TXT")},
+      // DOSBox packs years outside 1980-2107 without clamping them, so they wrap.
+      {"a year before 1980", Differs::kStamp, Holds("OLD.TXT")},
+      {"a year after 2107", Differs::kStamp, Holds("FUTURE.TXT")},
+      // DOSBox has no CLOCK$ device, nor COM2 to COM4 or LPT2 and LPT3.
+      {"devices DOSBox lacks", Differs::kAnything, HoldsOneOf({"CLOCK$", "COM3", "LPT2"})},
+      // We open no device: the tool reads files, and CON would wait for a key.
+      {"opening a device", Differs::kFound,
+       [](const Request& request, const Answer& ours, const Answer& dosbox) {
+         return request.op == Op::kOpen && !ours.found && dosbox.found &&
+                HoldsOneOf(kDevices)(request, ours, dosbox);
+       }},
+      // DOSBox gives devices the date and time words 0; DOS 3 and later the current ones.
+      {"the stamp of a device", Differs::kStamp, HoldsOneOf(kDevices)},
+      // Of two host names for one DOS name (dup.txt, DUP.TXT) we take the exact spelling and
+      // else the first in DOS byte order; DOSBox the first its cache holds.
+      {"two host names for one DOS name", Differs::kEntry, Holds("dup.txt")},
+      // DOS takes no "+" in a name (path not found); DOSBox does, and finds no such file.
+      {"a \"+\" in a name", Differs::kCode, Holds("+")},
+      // DOS takes every byte from 80h on in a name; DOSBox refuses most of them (path not
+      // found), so it never sees such host names.
+      {"bytes above 127", Differs::kAnything,
+       Satisfies([](const Request& request) { return HasHighByte(request.path); })},
+      // DOSBox drops every blank of a path; DOS takes the blanks that end a component as
+      // padding and keeps the others as part of the name ("FI LES.LST" is no FILES.LST).
+      {"a blank inside a name", Differs::kAnything, Satisfies([](const Request& request) {
+         const PathParts parts(request.path);
+         return std::any_of(parts.components.begin(), parts.components.end(),
+                            [](const std::string& c) { return c.find(' ') != std::string::npos; });
+       })},
+      // A path that begins with a blank: DOSBox answers "file not found" at once, we "path
+      // not found" for a directory of blanks (or "no more files" for a name of blanks).
+      {"a path that begins with a blank", Differs::kCode,
+       Satisfies([](const Request& request) { return request.path.starts_with(' '); })},
+      // DOSBox reads "..." as two levels up, as Windows 95 does; MS-DOS has no such name.
+      {"three dots", Differs::kAnything, Holds("...")},
+      // A path that leads to where it starts or above: a drive's root, which has no entry of
+      // its own for us, where DOSBox reports its "." entry; or the current directory and above
+      // it, which for us are host directories (".." climbs out of the current directory on
+      // the host) while DOSBox stops at C:'s root.
+      {"a path that names its start or climbs above it", Differs::kAnything,
+       Satisfies([](const Request& request) { return LeadsToItsStartOrAbove(request.path); })},
+      // A name that ".." takes away again is not looked at by us, as DOS's own taking apart
+      // of a path (TRUENAME) does; DOSBox checks its characters first.
+      {"a name that \"..\" takes away", Differs::kAnything, Satisfies([](const Request& request) {
+         const PathParts parts(request.path);
+         for (size_t i = 0; i + 1 < parts.components.size(); ++i) {
+           if (parts.components[i + 1] == ".." && !IsDots(parts.components[i])) return true;
+         }
+         return false;
+       })},
+      // DOSBox answers 2 for a final name with a second dot (its name check ends there); no
+      // entry can have such a name: 18 for a search, as for any name a directory lacks, and
+      // 3 where a directory on the way is missing.
+      {"a second dot in the final name", Differs::kCode, Satisfies([](const Request& request) {
+         const std::string last = PathParts(request.path).components.back();
+         return !IsDots(last) && std::count(last.begin(), last.end(), '.') > 1;
+       })},
+      // A path ending in a separator names no entry: we answer 3, DOSBox 18.
+      {"a path ending in a separator", Differs::kCode, Satisfies([](const Request& request) {
+         return request.path.ends_with('\\') || request.path.ends_with('/');
+       })},
+  };
+  return differences;
+}
+
+const char* const kTrickyPaths[] = {
     // Case, 8.3 cutting, blanks, wildcards with one match.
     "C:\\FILES.LST",
     "c:\\files.lst",
@@ -161,7 +374,6 @@ const char* const kSearchPaths[] = {
     "C:\\SUB\\\\ONE.TXT",
     "C:/SUB/ONE.TXT",
     "C:\\area1\\index.idx",
-    "C:FILES.LST",
     // Attributes and times.
     "C:\\LOCKED.TXT",
     "C:\\OLD.TXT",
@@ -181,7 +393,7 @@ const char* const kSearchPaths[] = {
     "C:\\",
     "C:\\SUB\\",
     "C:\\SUB\\..",
-    // Devices.
+    // Devices, also as components.
     "C:\\NUL",
     "C:\\SUB\\NUL.TXT",
     "CON",
@@ -192,54 +404,109 @@ const char* const kSearchPaths[] = {
     "C:\\CLOCK$",
     "C:\\COM3",
     "C:\\LPT2",
+    "C:\\NUL\\FILES.LST",
+    "C:\\SUB\\CON\\ONE.TXT",
     // A root wildcard.
     "C:\\*.",
+    // Blanks before, inside and after components; what the command line leaves.
+    "C:   \\FILES.LST",
+    "C:\\SUB\\   \\ONE.TXT",
+    "C:\\SUB   \\ONE.TXT",
+    "C:\\SUB\\.   \\ONE.TXT",
+    "C:\\SUB\\..   \\FILES.LST",
+    ".   \\FILES.LST",
+    "..   \\FILES.LST",
+    "  \\FILES.LST",
+    "C:\\ FILES.LST",
+    "C:\\FI LES.LST",
+    "C:\\FILES .LST",
+    "C:\\FILES. LST",
+    // ".", "..", "..." as names and components, relative paths.
+    ".",
+    "..",
+    "...",
+    "FILES.LST",
+    "ONE.TXT",
+    "..\\FILES.LST",
+    "SUB\\ONE.TXT",
+    "DEEPER\\LEAF.TXT",
+    "C:\\SUB\\DEEPER\\...\\FILES.LST",
+    "C:\\...",
+    // Characters DOS refuses in names.
+    "C:\\FIL;ES.LST",
+    "C:\\FI=LES.LST",
+    "C:\\FI+LES.LST",
+    "C:\\FI,LES.LST",
+    "C:\\[FILES].LST",
+    "C:\\FI|LES.LST",
+    "C:\\FI<LES.LST",
+    "C:\\FI\"LES.LST",
+    "C:\\FI\x01LES.LST",
+    "C:\\SU;B\\ONE.TXT",
+    // Wildcards in every position.
+    "*",
+    "*.*",
+    "?ILES.LST",
+    "FILE?.LST",
+    "FILES.*",
+    "F*S.LST",
+    "FILES.L*T",
+    "C:\\SUB\\*",
+    "C:\\SUB\\*.",
+    "C:\\*\\ONE.TXT",
+    "C:\\SUB\\DEEP?R\\LEAF.TXT",
+    "C:\\????????.???",
+    // Bytes above 127, host names in several cases, two host names for one DOS name.
+    "C:\\CAF\xc3\xa9.TXT",
+    "C:\\caf\xc3\xa9.txt",
+    "C:\\CAF*.*",
+    "C:\\DUP.TXT",
+    "C:\\dup.txt",
+    "C:\\Dup.Txt",
+    "C:\\DU?.TXT",
+    "C:\\Area1\\INDEX.IDX",
 };
 
-const KnownDifference* DifferenceFor(const std::string& search_path) {
-  for (const KnownDifference& known : kKnownDifferences) {
-    if (search_path == known.search_path) return &known;
-  }
-  return nullptr;
-}
+// Pieces the generator joins into paths.
+const char* const kGeneratedPieces[] = {
+    "SUB",        "sub",
+    "Sub  ",      "DEEPER",
+    "deeper",     "AREA1",
+    "FILES.LST",  "files.lst",
+    "FILES.IDX",  "README",
+    "ONE.TXT",    "LEAF.TXT",
+    "INDEX.IDX",  "MISSING",
+    "NOWHERE",    "*",
+    "*.*",        "?",
+    "F*.LST",     "FILES.L?T",
+    "S?B",        ".",
+    "..",         "...",
+    "  ",         ".  ",
+    "..  ",       "FILES   .LST",
+    "FI LES.LST", "NUL",
+    "CON",        "FI;LES.LST",
+    "A=B",        "CAF\xc3\xa9.TXT",
+    "A.B.C",      "FILES.LSTX",
+    "DUP.TXT",    "dup.txt",
+    "NOEXT.",     "ODD.TXT",
+};
 
-// Everything that the difference does not cover must agree; the difference itself must
-// still show, so that the table stays true.
-void Compare(const Answer& ours, const Answer& dosbox, const KnownDifference* known) {
-  const Differs field = known != nullptr ? known->field : Differs::kNothing;
-  if (field == Differs::kFound) {
-    EXPECT_NE(ours.found, dosbox.found) << "no longer differs: " << dosbox;
-    return;
-  }
-  ASSERT_EQ(ours.found, dosbox.found) << "ours: " << ours << "; DOSBox: " << dosbox;
-  if (!ours.found) {
-    if (field == Differs::kCode) {
-      EXPECT_NE(ours.code, dosbox.code) << "no longer differs";
-    } else {
-      EXPECT_EQ(ours.code, dosbox.code);
+// `count` paths from a fixed seed, so that every run asks the same: drive-rooted ones and
+// ones relative to the current directory, one to three pieces, either separator.
+std::vector<std::string> GeneratedPaths(size_t count) {
+  std::mt19937 random(12);
+  const auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  std::vector<std::string> paths;
+  while (paths.size() < count) {
+    std::string path = pick(3) != 0 ? "C:\\" : "";
+    const size_t pieces = 1 + pick(3);
+    for (size_t i = 0; i < pieces; ++i) {
+      if (i > 0) path += pick(6) == 0 ? "/" : "\\";
+      path += kGeneratedPieces[pick(std::size(kGeneratedPieces))];
     }
-    return;
+    paths.push_back(path);
   }
-  if (field == Differs::kEntry) {
-    EXPECT_NE(ours.name, dosbox.name) << "no longer differs";
-    return;
-  }
-  EXPECT_EQ(ours.name, dosbox.name);
-  if (field == Differs::kAttribute) {
-    EXPECT_NE(ours.attribute, dosbox.attribute) << "no longer differs";
-  } else {
-    EXPECT_EQ(ours.attribute, dosbox.attribute);
-  }
-  if (field == Differs::kStamp) {
-    EXPECT_TRUE(ours.date != dosbox.date || ours.time != dosbox.time) << "no longer differs";
-  } else {
-    EXPECT_EQ(ours.date, dosbox.date);
-    EXPECT_EQ(ours.time, dosbox.time);
-  }
-  // DOSBox reports a directory's host size; DOS reports 0 for directories.
-  if ((ours.attribute & 0x10) == 0) {
-    EXPECT_EQ(ours.size, dosbox.size);
-  }
+  return paths;
 }
 
 class DosboxCrossCheck : public ::testing::Test {
@@ -263,17 +530,45 @@ class DosboxCrossCheck : public ::testing::Test {
     at("old.txt", "old", LocalTime(1979, 6, 1, 12, 0, 0));
     at("future.txt", "future", LocalTime(2108, 3, 1, 10, 0, 0));
     at("odd.txt", "odd", LocalTime(2010, 10, 10, 10, 10, 11));
+    at("caf\xc3\xa9.txt", "high bytes", ordinary);
+    at("dup.txt", "lower", LocalTime(2003, 3, 3, 3, 3, 4));
+    at("DUP.TXT", "upper!", LocalTime(2004, 4, 4, 4, 4, 4));
     at("SUB/one.txt", "one", LocalTime(2015, 1, 2, 3, 4, 6));
     at("SUB/nul.txt", "hidden by the device", ordinary);
+    at("SUB/files.lst", "the list in SUB", LocalTime(2016, 6, 6, 6, 6, 6));
     at("SUB/deeper/leaf.txt", "leaf", LocalTime(2024, 2, 29, 23, 59, 58));
     at("area1/Index.Idx", "idx", ordinary);
     SetModificationTime(tree.path() / "SUB/deeper", LocalTime(2011, 11, 11, 11, 11, 11));
     SetModificationTime(tree.path() / "SUB", LocalTime(2012, 12, 12, 12, 12, 12));
     SetModificationTime(tree.path() / "area1", ordinary);
+    SetModificationTime(tree.path(), LocalTime(2013, 1, 1, 1, 1, 2));
   }
+
+  static std::vector<Request> Requests() {
+    std::vector<Request> requests;
+    for (const From from : {From::kRoot, From::kSub}) {
+      for (const char* path : kTrickyPaths) {
+        for (const Op op : kOps) requests.push_back({from, op, path});
+      }
+    }
+    // Each generated path with every op, from one of the two directories.
+    std::mt19937 random(27);
+    for (const std::string& path : GeneratedPaths(kGenerated)) {
+      const From from = random() % 2 == 0 ? From::kRoot : From::kSub;
+      for (const Op op : kOps) requests.push_back({from, op, path});
+    }
+    return requests;
+  }
+
+  static constexpr size_t kGenerated = 300;
 };
 
-TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySearchPath) {
+std::string Describe(const Request& request) {
+  return std::string(request.from == From::kRoot ? "from C:\\" : "from C:\\SUB") + ", " +
+         static_cast<char>(request.op) + " \"" + request.path + "\"";
+}
+
+TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
   KORMAK_REQUIRE_TOOL("dosbox");
   KORMAK_REQUIRE_TOOL("nasm");
   TempDir work;
@@ -285,44 +580,73 @@ TEST_F(DosboxCrossCheck, FindFirstAgreesWithDosboxOnEverySearchPath) {
                                      {}, work.path() / "nasm.log"),
             0)
       << work.Read("nasm.log");
+  const std::vector<Request> requests = Requests();
   std::string list;
-  for (const char* search_path : kSearchPaths) list += std::string(search_path) + "\r\n";
+  // The probe starts in C:'s root but is told its directory before the first request.
+  bool told = false;
+  From from = From::kRoot;
+  for (const Request& request : requests) {
+    if (!told || from != request.from) {
+      told = true;
+      list += std::string(1, kChangeDirectory) + (request.from == From::kRoot ? " \\" : " \\SUB");
+      list += "\r\n";
+      from = request.from;
+    }
+    list += static_cast<char>(request.op) + (" " + request.path) + "\r\n";
+  }
   work.Write("probe/PATHS.TXT", list);
-  work.Write("dosbox.conf",
-             "[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n[mixer]\nnosound=true\n"
-             "[speaker]\npcspeaker=false\ntandy=off\n[sblaster]\nsbtype=none\n"
-             "[gus]\ngus=false\n[midi]\nmpu401=none\n[serial]\nserial1=dummy\n"
-             "serial2=disabled\n[dos]\nxms=false\nems=false\numb=false\n"
-             "[autoexec]\nmount c \"" +
-                 tree.path().string() + "\"\nmount d \"" + probe.string() +
-                 "\"\nd:\nPROBE.COM PATHS.TXT > OUT.TXT\nexit\n");
-  const int status =
-      testing_support::RunTool({"timeout", std::to_string(kDosboxSeconds), "dosbox", "-conf",
-                                (work.path() / "dosbox.conf").string()},
-                               {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                std::string("TZ=") + kZone, "HOME=" + work.path().string()},
-                               work.path() / "dosbox.log");
-  ASSERT_EQ(status, 0) << work.Read("dosbox.log");
+  const std::filesystem::path configuration =
+      work.Write("probe.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nmount d \"" +
+                                   probe.string() +
+                                   "\"\nc:\nD:\\PROBE.COM D:\\PATHS.TXT > D:\\OUT.TXT\nexit\n");
+  ASSERT_EQ(
+      testing_support::RunDosbox(work.path(), {configuration},
+                                 {std::string("TZ=") + kZone, "HOME=" + work.path().string()}),
+      0)
+      << work.Read("dosbox.log");
 
   std::istringstream output(work.Read("probe/OUT.TXT"));
-  dos::HostDos dos(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
-  dos::FindFirstClient search(dos);
-  for (const char* search_path : kSearchPaths) {
-    SCOPED_TRACE(search_path);
-    std::string line;
-    ASSERT_TRUE(std::getline(output, line)) << "the probe's output ends early";
+  const auto next_line = [&output](std::string& line) {
+    if (!std::getline(output, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    Compare(Search(search, search_path), ParseProbeLine(line), DifferenceFor(search_path));
-  }
-}
-
-TEST(KnownDifferencesTable, EveryEntryIsASearchPathThatIsChecked) {
-  for (const KnownDifference& known : kKnownDifferences) {
-    bool checked = false;
-    for (const char* search_path : kSearchPaths) {
-      checked |= std::string_view(search_path) == known.search_path;
+    return true;
+  };
+  dos::HostDos from_root(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
+  dos::HostDos from_sub(dos::DriveMap{{'C', tree.path().string()}}, (tree.path() / "SUB").string());
+  dos::FindFirstClient root_client(from_root);
+  dos::FindFirstClient sub_client(from_sub);
+  std::vector<int> shown(KnownDifferences().size(), 0);
+  told = false;
+  for (const Request& request : requests) {
+    SCOPED_TRACE(Describe(request));
+    std::string line;
+    if (!told || from != request.from) {
+      told = true;
+      ASSERT_TRUE(next_line(line)) << "the probe's output ends early";
+      ASSERT_EQ(line, "+") << "the probe could not change its directory";
+      from = request.from;
     }
-    EXPECT_TRUE(checked) << known.search_path;
+    ASSERT_TRUE(next_line(line)) << "the probe's output ends early";
+    const Answer dosbox = ParseProbeLine(line);
+    const Answer ours = request.from == From::kRoot ? Ask(from_root, root_client, request)
+                                                    : Ask(from_sub, sub_client, request);
+    const Disagreement disagreement(ours, dosbox);
+    if (!disagreement.Any()) continue;
+    size_t known = 0;
+    while (known < KnownDifferences().size() &&
+           !KnownDifferences()[known].applies(request, ours, dosbox)) {
+      ++known;
+    }
+    if (known == KnownDifferences().size()) {
+      ADD_FAILURE() << "ours: " << ours << "; DOSBox: " << dosbox;
+      continue;
+    }
+    EXPECT_TRUE(disagreement.Within(KnownDifferences()[known].field))
+        << KnownDifferences()[known].what << ", but ours: " << ours << "; DOSBox: " << dosbox;
+    ++shown[known];
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_GT(shown[i], 0) << "no longer shows: " << KnownDifferences()[i].what;
   }
 }
 

@@ -1,11 +1,14 @@
-; A DOS .COM program for the cross-check of find first: reads the file named on its command
-; tail, one search path per line, and for each sets the transfer area, finds first
-; with the mask 3Fh and writes one line to standard output:
-;   "+ AA DDDD TTTT SSSSSSSS NAME" (attribute, date, time, size in hex, name) when found,
-;   "- CCCC" (the error code in AX, hex) when not.
+; A DOS .COM program for the differential test of the services the tool uses: reads the
+; file named on its command tail, one request per line, "<op> <path>", and writes one answer
+; line for each to standard output. The ops:
+;   N, D, F  find first with the mask 00h, 10h or 3Fh (the transfer area set before each):
+;            "+ AA DDDD TTTT SSSSSSSS NAME" (attribute, date, time, size in hex, name) when
+;            found, "- CCCC" (the error code in AX, hex) when not;
+;   O        open for reading (3D00h), closed at once: "+" or "- CCCC";
+;   C        change the current directory (3Bh): "+" or "- CCCC".
         org 100h
 
-BUFFER_SIZE     equ 16384
+BUFFER_SIZE     equ 48000
 
 start:
         ; The command tail: skip blanks, take the name up to a blank or the carriage return.
@@ -67,14 +70,31 @@ done:   mov ax, 4C00h
 fail:   mov ax, 4C01h
         int 21h
 
-; Searches for the search path at [line_start] and writes the answer line.
+; Carries out the request at [line_start] and writes the answer line.
 probe_line:
+        mov si, [line_start]
+        mov bl, [si]
+        add si, 2               ; the op and its blank
+        mov dx, si
+        cmp bl, 'O'
+        je .open
+        cmp bl, 'C'
+        je .chdir
+        xor cx, cx
+        cmp bl, 'N'
+        je .find
+        mov cx, 10h
+        cmp bl, 'D'
+        je .find
+        mov cx, 3Fh
+.find:  push dx
+        push cx
         mov ah, 1Ah
         mov dx, dta
         int 21h
+        pop cx
+        pop dx
         mov ah, 4Eh
-        mov cx, 3Fh
-        mov dx, [line_start]
         int 21h
         jc .missing
         mov al, '+'
@@ -100,6 +120,19 @@ probe_line:
         je .end
         call put_char
         jmp .name
+.open:  mov ax, 3D00h
+        int 21h
+        jc .missing
+        mov bx, ax
+        mov ah, 3Eh
+        int 21h
+        jmp .done
+.chdir: mov ah, 3Bh
+        int 21h
+        jc .missing
+.done:  mov al, '+'
+        call put_char
+        jmp .end
 .missing:
         push ax
         mov al, '-'

@@ -23,7 +23,6 @@ using testing_support::ScopedTimeZone;
 using testing_support::SetModificationTime;
 using testing_support::TempDir;
 
-constexpr uint16_t kFileNotFound = 2;
 constexpr uint16_t kPathNotFound = 3;
 constexpr uint16_t kNoMoreFiles = 18;
 constexpr uint16_t kAllAttributes = 0x3F;
@@ -35,8 +34,27 @@ dos::SearchOutcome Search(dos::FindFirstClient& client, std::string_view search_
   return client.FindFirst(mask, search_path);
 }
 
+// A search and its answer: the name found, or nullptr and the code it fails with.
+struct FindCase {
+  const char* search_path = nullptr;
+  const char* found = nullptr;
+  uint16_t code = 0;
+};
+
 class FindFirstTest : public ::testing::Test {
  protected:
+  void ExpectFinds(const FindCase& c) {
+    SCOPED_TRACE(std::string("\"") + c.search_path + "\"");
+    const dos::SearchOutcome answer = Find(c.search_path);
+    if (c.found == nullptr) {
+      EXPECT_FALSE(answer.found);
+      EXPECT_EQ(answer.code, c.code);
+    } else {
+      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
+      EXPECT_EQ(search_.TransferArea().Name(), c.found);
+    }
+  }
+
   FindFirstTest()
       : dos_(DriveMap{{'C', root_.path().string()},
                       {'D', root_.MakeDir("d").string()},
@@ -177,7 +195,7 @@ TEST_F(FindFirstTest, AttributesAndTheMaskRule) {
     }
   }
   EXPECT_EQ(Find("C:\\PLAIN.TXT", 0x08).code, kNoMoreFiles);
-  EXPECT_EQ(Find("C:\\SUBDIR", 0x00).code, kFileNotFound);
+  EXPECT_EQ(Find("C:\\SUBDIR", 0x00).code, kNoMoreFiles);
   EXPECT_EQ(Find("C:\\SUB*", 0x00).code, kNoMoreFiles);
 }
 
@@ -233,11 +251,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
   root_.Write("d/onD.txt", "x");
   root_.Write("sub/deeper/leaf.txt", "x");
   root_.Write(".dotdir/leaf.txt", "x");
-  struct Case {
-    const char* search_path = nullptr;
-    const char* found = nullptr;  // nullptr: not found, with `code`
-    uint16_t code = 0;
-  } const cases[] = {
+  const FindCase cases[] = {
       {"C:\\TOP.TXT", "TOP.TXT"},
       {"C:TOP.TXT", "TOP.TXT"},  // drive-relative: from the drive's root
       {"d:\\ONd.TXT", "OND.TXT"},
@@ -245,7 +259,7 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"E:\\TOP.TXT", nullptr, kPathNotFound},  // no such drive
       {"C:\\SUB\\..\\TOP.TXT", "TOP.TXT"},
       {"C:\\..\\..\\TOP.TXT", "TOP.TXT"},  // ".." at the root stays there
-      {"D:\\..\\TOP.TXT", nullptr, kFileNotFound},
+      {"D:\\..\\TOP.TXT", nullptr, kNoMoreFiles},
       {"M:\\TOP.TXT", nullptr, kPathNotFound},         // a drive whose directory is missing
       {"M:*.*", nullptr, kPathNotFound},               // D:'s root is not C:'s
       {"C:\\SUB\\.\\DEEPER\\\\LEAF.TXT", "LEAF.TXT"},  // "." and repeated separators
@@ -260,17 +274,38 @@ TEST_F(FindFirstTest, DrivesRootsAndRelativePaths) {
       {"C:\\SUB\\DEEPE?\\LEAF.TXT", nullptr, kPathNotFound},
       {"C:\\.dotdir\\LEAF.TXT", nullptr, kPathNotFound},  // DOS cannot see ".dotdir"
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.search_path);
-    const dos::SearchOutcome answer = Find(c.search_path);
-    if (c.found == nullptr) {
-      EXPECT_FALSE(answer.found);
-      EXPECT_EQ(answer.code, c.code);
-    } else {
-      ASSERT_TRUE(answer.found) << "AX=" << answer.code;
-      EXPECT_EQ(search_.TransferArea().Name(), c.found);
-    }
-  }
+  for (const FindCase& c : cases) ExpectFinds(c);
+}
+
+// Blanks that end a component are padding, after "." and ".." too; blanks alone name the
+// directory before them, except at the start of a relative path. What the command line
+// leaves where the switch was ("C:\BBS\   \FAREA.DAT") must lead where DOS goes.
+TEST_F(FindFirstTest, BlanksAfterDotsAndBlanksAlone) {
+  root_.Write("top.txt", "x");
+  root_.Write("bbs/farea.dat", "x");
+  root_.Write("bbs/sub/leaf.txt", "x");
+  const FindCase cases[] = {
+      {"C:   \\BBS\\FAREA.DAT", "FAREA.DAT"},
+      {"C:\\BBS\\   \\FAREA.DAT", "FAREA.DAT"},
+      {"C:\\BBS   \\FAREA.DAT", "FAREA.DAT"},
+      {"C:\\BBS\\.   \\FAREA.DAT", "FAREA.DAT"},
+      {"C:\\BBS\\SUB\\..   \\FAREA.DAT", "FAREA.DAT"},
+      {".   \\BBS\\FAREA.DAT", "FAREA.DAT"},
+      {"BBS\\SUB\\..  \\..\\TOP.TXT", "TOP.TXT"},
+      {"C:\\BBS\\   ", "BBS"},      // blanks alone as the last name: the directory before
+      {"C:\\BBS\\SUB\\..", "BBS"},  // ".." as the last name: the directory it leads to
+      {"  \\BBS\\FAREA.DAT", nullptr, kPathNotFound},        // no directory before the blanks
+      {"  ", nullptr, kNoMoreFiles},                         // a name of blanks, which no entry has
+      {"C:\\BBS\\.. .\\FAREA.DAT", nullptr, kPathNotFound},  // a blank inside is no padding
+      // A ".." that climbs above the current directory names a directory, not an entry, as
+      // ".." to a drive's root and "." do.
+      {"..", nullptr, kPathNotFound},
+      {"..  ", nullptr, kPathNotFound},
+      {"BBS\\..\\..", nullptr, kPathNotFound},
+      {"C:\\BBS\\..", nullptr, kPathNotFound},
+      {".", nullptr, kPathNotFound},
+  };
+  for (const FindCase& c : cases) ExpectFinds(c);
 }
 
 TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
@@ -340,22 +375,29 @@ TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
   }
   EXPECT_EQ(Find("C:\\NOWHERE\\NUL").code, kPathNotFound);  // the directory must exist
   EXPECT_EQ(Find("C:\\NU?").code, kNoMoreFiles);            // no device by wildcard
-  EXPECT_EQ(Find("C:\\NULL").code, kFileNotFound);
-  EXPECT_EQ(Find("C:\\COM5").code, kFileNotFound);
+  EXPECT_EQ(Find("C:\\NULL").code, kNoMoreFiles);
+  EXPECT_EQ(Find("C:\\COM5").code, kNoMoreFiles);
 }
 
 TEST_F(FindFirstTest, EachFailureCodeLeavesTheTransferAreaAlone) {
   root_.Write("here.txt", "x");
   root_.Write("sub/x", "x");
+  root_.Write("fil;es.lst", "a host name DOS cannot see");
   struct Case {
     const char* search_path;
     uint16_t code;
   } const cases[] = {
-      {"C:\\MISSING.TXT", kFileNotFound},
-      {"C:\\SUB\\MISSING", kFileNotFound},
+      {"C:\\MISSING.TXT", kNoMoreFiles},
+      {"C:\\SUB\\MISSING", kNoMoreFiles},
       {"C:\\MISSING\\HERE.TXT", kPathNotFound},
       {"X:\\HERE.TXT", kPathNotFound},
       {"C:\\*\\HERE.TXT", kPathNotFound},
+      // A character DOS takes in no name, wildcard or not: the path is not found.
+      {"C:\\FIL;ES.LST", kPathNotFound},
+      {"C:\\FI=LES.LST", kPathNotFound},
+      {"C:\\F+*.*", kPathNotFound},
+      {"C:\\SUB\\[X]", kPathNotFound},
+      {"C:\\HE\x01RE.TXT", kPathNotFound},
       {"C:\\SUB\\", kPathNotFound},  // no name to find
       {"C:\\", kPathNotFound},
       {"", kPathNotFound},
@@ -421,7 +463,7 @@ TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
   std::filesystem::remove(root_.path() / "area/files.lst");
   const dos::SearchOutcome removed = Find("C:\\AREA\\FILES.LST");
   EXPECT_FALSE(removed.found);
-  EXPECT_EQ(removed.code, kFileNotFound);
+  EXPECT_EQ(removed.code, kNoMoreFiles);
   EXPECT_EQ(Found("C:\\AREA\\FILES.IDX").Size(), 5u);
 
   root_.Write("area/FILES.IDX", "made later");
@@ -429,7 +471,7 @@ TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
   EXPECT_EQ(Found("C:\\area\\FILES.IDX").Size(), 10u);  // the exact name before the listed one
   EXPECT_EQ(Found("C:\\area\\later.txt").Size(), 1u);
   // Under another spelling the kept listing decides, and it does not know the later file.
-  EXPECT_EQ(Find("C:\\AREA\\LATER.TXT").code, kFileNotFound);
+  EXPECT_EQ(Find("C:\\AREA\\LATER.TXT").code, kNoMoreFiles);
 
   std::filesystem::remove_all(root_.path() / "area");
   for (const char* search_path : {"C:\\AREA\\FILES.IDX", "C:\\area\\Files.Idx"}) {

@@ -76,7 +76,7 @@ TEST_F(RegisterCallTest, FailuresSetTheCarryAndTheCodeOnly) {
     uint16_t ds;
     uint16_t code;
   } const cases[] = {
-      {"missing file", kDosInterrupt, kFindFirst, DataSegment::kSegment, 2},
+      {"missing file", kDosInterrupt, kFindFirst, DataSegment::kSegment, 18},
       {"unknown function", kDosInterrupt, 0x3000, DataSegment::kSegment, 1},
       {"another interrupt", 0x10, kFindFirst, DataSegment::kSegment, 1},
       {"search path outside the data segment", kDosInterrupt, kFindFirst, 0x2000, 9},

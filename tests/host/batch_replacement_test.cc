@@ -13,6 +13,7 @@
 #include "tests/fault/fault_run.h"
 #include "tests/host/host_process.h"
 #include "tests/support/expected_batch.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
@@ -154,9 +155,10 @@ TEST(BatchReplacementTest, AFullDiskEndsWithErrorWritingAndAnEmptyBatchFile) {
       "echo $? >\"$3/status\"\n"
       "cp kormakx.bat \"$3/batch\" 2>/dev/null || echo missing >\"$3/batch\"\n"
       "ls -A >\"$3/listing\"\n";
-  const int status = host_tests::RunShell(
+  const int status = testing_support::RunTool(
       {"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
-       mount_point.path().string(), board.path().string(), results.path().string(), KORMAK_BINARY});
+       mount_point.path().string(), board.path().string(), results.path().string(), KORMAK_BINARY},
+      {}, results.path() / "log");
   if (status == 0) {
     RecordProperty("full disk", "a 32 MiB tmpfs, filled but for 16 KiB");
     EXPECT_EQ(results.Read("status"), "1\n");

@@ -19,17 +19,20 @@ namespace fs = std::filesystem;
 using host_tests::HostResult;
 using host_tests::Output;
 
+// The last area's list file is found by a wildcard search (its file is made by the test).
 constexpr std::string_view kBoard = R"(
 Hidden | sub/a.lst | 1995-06-09 14:05:42 | sub/a.idx | 1995-06-08 10:00:00
 Due    | b.lst     | 1995-06-09 14:05:42 | b.idx     | 1995-06-08 10:00:00
 Gone   | gone.lst  | missing             | gone.idx  | missing
+Wild   | wild/*.lst | missing            | b.idx     | 1995-06-08 10:00:00
 )";
 
-// The same board with the hidden area's files missing instead: DOS's answer for both.
+// The same board with the hidden files missing instead: DOS's answer for them.
 constexpr std::string_view kMissingBoard = R"(
 Hidden | sub/a.lst | missing             | sub/a.idx | missing
 Due    | b.lst     | 1995-06-09 14:05:42 | b.idx     | 1995-06-08 10:00:00
 Gone   | gone.lst  | missing             | gone.idx  | missing
+Wild   | wild/*.lst | missing            | b.idx     | 1995-06-08 10:00:00
 )";
 
 // Runs as an ordinary user: root passes every permission check, so it drops to nobody.
@@ -48,12 +51,19 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
 
   const testing_support::TempDir dir;
   tools::LayOutBoard(tools::ParseBoardDescription(kBoard), dir.path());
+  const fs::path wild_file = dir.Write("wild/w.lst", "FILE1.ZIP\r\n");
+  testing_support::SetModificationTime(wild_file,
+                                       testing_support::LocalTime(1995, 6, 9, 14, 5, 42));
   // Anyone may enter the board and write kormakx.bat there; no one but the owner may read or
-  // search sub, and the run is not the owner.
+  // search sub and wild, and the run is not the owner.
   fs::permissions(dir.path(), fs::perms::all);
-  fs::permissions(dir.path() / "sub", fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* hidden : {"sub", "wild"}) {
+    fs::permissions(dir.path() / hidden, fs::perms::owner_read | fs::perms::owner_write);
+  }
   const HostResult result = RunAsOrdinaryUser(dir.path());
-  fs::permissions(dir.path() / "sub", fs::perms::owner_all);
+  for (const char* hidden : {"sub", "wild"}) {
+    fs::permissions(dir.path() / hidden, fs::perms::owner_all);
+  }
 
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, expected.output) << "the report differs from DOS's answer";
@@ -61,7 +71,8 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
   EXPECT_EQ(result.error,
             "kormak: ./sub/a.lst: Permission denied\n"
             "kormak: ./sub: Permission denied\n"
-            "kormak: ./sub/a.idx: Permission denied\n");
+            "kormak: ./sub/a.idx: Permission denied\n"
+            "kormak: ./wild: Permission denied\n");
 }
 
 TEST(HostFaultTest, MissingFilesAloneAreNoFault) {

@@ -80,25 +80,6 @@ HostResult RunKormak(const std::filesystem::path& directory,
   return result;
 }
 
-int RunShell(const std::vector<std::string>& argv) {
-  std::vector<std::string> texts = argv;
-  std::vector<char*> pointers = testing_support::ArgumentPointers(texts);
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0 ||
-        dup2(null, STDERR_FILENO) < 0) {
-      _exit(127);
-    }
-    execvp(pointers[0], pointers.data());
-    _exit(127);
-  }
-  int wait_status = 0;
-  if (waitpid(child, &wait_status, 0) != child || !WIFEXITED(wait_status)) return -1;
-  return WEXITSTATUS(wait_status);
-}
-
 std::string HostileDueAreas(int count) {
   std::string description;
   for (int area = 1; area <= count; ++area) {

@@ -28,10 +28,6 @@ HostResult RunKormak(const std::filesystem::path& directory,
                      const std::function<void(int)>& while_running = {},
                      const std::vector<std::string>& runner = {});
 
-// Runs `argv` (found on PATH) with standard input from /dev/null and its output discarded;
-// its exit status, or -1.
-int RunShell(const std::vector<std::string>& argv);
-
 // The board description of `count` due areas whose names each hold CR LF, a DOS command and
 // CR LF again: text that must never become a line of the batch file.
 std::string HostileDueAreas(int count);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
@@ -36,17 +35,6 @@ char ProcessState(int pid) {
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t close = text.rfind(')');
   return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
-}
-
-// The rows of a screen model as the terminal shows them, every cell as its glyph.
-std::vector<std::string> GlyphRows(const console::ScreenModel& screen) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= console::kScreenRows; ++row) {
-    std::string shown;
-    for (unsigned char cell : screen.Row(row)) shown += console::Cp437Glyph(cell);
-    rows.push_back(testing_support::TrimRight(shown));
-  }
-  return rows;
 }
 
 // kormak in a tmux pane, started from dash, waiting for a key after the untrapped failure (a
@@ -168,7 +156,7 @@ TEST(SignalTest, AResizeDuringTheRunRepaintsTheWholeScreen) {
   run_tests::BoardRun model(true);
   model.Dir().MakeDir("kormakx.bat");
   ASSERT_EQ(model.Run(""), 255);
-  std::vector<std::string> expected = GlyphRows(model.Screen());
+  std::vector<std::string> expected = run_tests::GlyphRows(model.Screen());
 
   KeyWaitInTerminal run;
   ASSERT_TRUE(run.WaitForPrompt()) << "the key wait never came";

@@ -1,6 +1,8 @@
 #include "tests/run/board_run.h"
 
+#include "console/cp437.h"
 #include "planner/run_driver.h"
+#include "tests/support/tmux_session.h"
 
 namespace run_tests {
 namespace {
@@ -39,6 +41,16 @@ std::vector<std::string> ShownRows(const console::ScreenModel& screen) {
     }
     shown.erase(shown.find_last_not_of(' ') + 1);
     rows.push_back(shown);
+  }
+  return rows;
+}
+
+std::vector<std::string> GlyphRows(const console::ScreenModel& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    std::string shown;
+    for (unsigned char cell : screen.Row(row)) shown += console::Cp437Glyph(cell);
+    rows.push_back(testing_support::TrimRight(shown));
   }
   return rows;
 }

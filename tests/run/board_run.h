@@ -56,6 +56,8 @@ class BoardRun {
 
 // Rows of a screen model as shown: cells never written show as blanks, trailing blanks dropped.
 std::vector<std::string> ShownRows(const console::ScreenModel& screen);
+// The model's rows as a terminal shows them: every cell as its glyph, trailing blanks dropped.
+std::vector<std::string> GlyphRows(const console::ScreenModel& screen);
 
 // One description line for an area whose list file is newer than its index (due) or older;
 // `name` (one word) also names its files.

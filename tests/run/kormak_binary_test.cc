@@ -55,16 +55,18 @@ class KormakBinaryTest : public ::testing::Test {
     tools::LayOutBoard(tools::ParseBoardDescription(description), board_.path(), options);
   }
 
-  // The board is C: unless `environment` gives other drives.
+  // The board is C: unless `environment` gives other drives; the run is made in `directory`
+  // (a directory of the board), its own directory unless given.
   ProcessResult Run(const std::vector<std::string>& arguments,
-                    std::vector<std::string> environment = {}) {
+                    std::vector<std::string> environment = {}, const std::string& directory = {}) {
+    const std::string batch = (std::filesystem::path(directory) / "kormakx.bat").string();
     auto before = run_tests::SnapshotFiles(board_.path());
-    before.erase("kormakx.bat");
+    before.erase(batch);
     if (environment.empty()) environment = {"KORVEX_DRIVE_C=" + board_.path().string()};
     environment.push_back("TZ=" + zone_);
-    ProcessResult result = run_tests::RunKormak(board_.path(), arguments, environment);
+    ProcessResult result = run_tests::RunKormak(board_.path() / directory, arguments, environment);
     auto after = run_tests::SnapshotFiles(board_.path());
-    after.erase("kormakx.bat");
+    after.erase(batch);
     EXPECT_TRUE(before == after) << "the run changed a file of the board";
     return result;
   }
@@ -289,6 +291,42 @@ TEST_F(KormakBinaryTest, ALinkNamedLikeTheBatchFileIsReplacedNotWrittenThrough) 
       std::filesystem::symlink_status(board_.path() / "kormakx.bat")));
   EXPECT_EQ(board_.Read("kormakx.bat"), AreaCommands(2));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A board as DOSBox mounts it: host names in lower case, C: given by the emulator's
+// configuration. Every way a sysop names the board's directory in DOSBox names it here too,
+// with blanks where the switch was; C: alone is the drive's root, which holds a copy.
+TEST_F(KormakBinaryTest, ADosboxTreeRunsAsWithItsDriveVariableForEveryWayOfNamingTheBoard) {
+  LayOut(R"(
+Games     | C:\BBS\FILES\GAMES.LST | 1995-06-08 10:00:00 | C:\BBS\FILES\GAMES.IDX | 1995-06-09 14:05:42
+Utilities | C:\BBS\FILES\UTILS.LST | 1995-06-09 14:05:42 | C:\BBS\FILES\UTILS.IDX | 1995-06-08 10:00:00
+Graphics  | C:\BBS\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\BBS\FILES\GFX.IDX   | 1996-01-01 08:00:00
+)",
+         {.farea_path = "BBS/FAREA.DAT"});
+  std::filesystem::rename(board_.path() / "BBS/FILES", board_.path() / "BBS/files");
+  std::filesystem::rename(board_.path() / "BBS", board_.path() / "bbs");
+  std::filesystem::copy_file(board_.path() / "bbs/FAREA.DAT", board_.path() / "farea.dat");
+  const std::string configuration =
+      board_
+          .Write("dosbox.conf", "[autoexec]\n@echo off\nmount c " + board_.path().string() +
+                                    " -label BBS\nc:\ncd \\bbs\n")
+          .string();
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {".", "/A"}, {"C:", "/A"}, {"C:\\BBS\\", "/A"}, {"C:\\BBS", "/A"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ProcessResult with_variable = Run(arguments, {}, "bbs");
+    const std::string variable_batch = board_.Read("bbs/kormakx.bat");
+    const ProcessResult with_configuration =
+        Run(arguments, {"KORVEX_DOSBOX_CONF=" + configuration}, "bbs");
+    EXPECT_EQ(with_configuration.status, 0) << with_configuration.errors;
+    EXPECT_EQ(with_configuration.output, kTypicalStream);
+    EXPECT_EQ(board_.Read("bbs/kormakx.bat"), "ZELPORAK /F:2\r\nDUNVREL /F:2\r\n");
+    EXPECT_EQ(with_variable.output, with_configuration.output);
+    EXPECT_EQ(variable_batch, board_.Read("bbs/kormakx.bat"));
+  }
+  // "/A" alone names a directory of blanks at the start of a relative path: none.
+  const ProcessResult alone = Run({"/A"}, {"KORVEX_DOSBOX_CONF=" + configuration}, "bbs");
+  EXPECT_EQ(alone.output, kHeader + kNewLine + "Error Opening:   \\FAREA.DAT" + kNewLine);
 }
 
 TEST_F(KormakBinaryTest, AConfigurationLineThatIsNotReadStopsTheRunBeforeItStarts) {

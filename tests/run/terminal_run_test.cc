@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/scoped_variable.h"
@@ -13,19 +12,9 @@
 namespace {
 
 using run_tests::AreaLine;
+using run_tests::GlyphRows;
 using testing_support::ShellQuote;
 using testing_support::TmuxSession;
-
-// The model's rows as a terminal shows them: every cell as its glyph, trailing blanks dropped.
-std::vector<std::string> GlyphRows(const console::ScreenModel& screen) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= console::kScreenRows; ++row) {
-    std::string shown;
-    for (unsigned char cell : screen.Row(row)) shown += console::Cp437Glyph(cell);
-    rows.push_back(testing_support::TrimRight(shown));
-  }
-  return rows;
-}
 
 std::string DueAreas(int count) {
   std::string description;
