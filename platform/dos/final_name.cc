@@ -13,7 +13,7 @@ FinalName FinalNameOf(const DosPath& path) {
   if (!name.is_short_name) {
     name.form = PatternForm(name.text);
     name.wildcard = HasWildcards(name.text);
-    name.refused = HasRefusedCharacter(name.text);
+    name.refused = path.drive != 0 && HasRefusedCharacter(name.text);
   }
   if (name.form && !name.wildcard) name.device = DeviceNamed(*name.form);
   return name;

@@ -16,7 +16,9 @@ struct FinalName {
   std::optional<NameForm> form;
   bool is_short_name = false;  // `text` is itself a valid 8.3 name, and `form` is its form
   bool wildcard = false;
-  bool refused = false;  // holds a character DOS takes in no name: the path is not found
+  // A drive's path whose name holds a character DOS takes in no name: it is not found. A
+  // host path (no drive) takes the host's names as they are.
+  bool refused = false;
   // The character device the name stands for, whatever its extension.
   std::optional<std::string_view> device;
 

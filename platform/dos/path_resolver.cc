@@ -20,11 +20,12 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
-// DOS sees no host name that begins with "." or is blanks alone, takes no refused character,
-// and cannot search directories by wildcard.
-bool IsPlainName(std::string_view component) {
+// DOS sees no host name that begins with "." or is blanks alone, and cannot search
+// directories by wildcard. A drive's path takes no character DOS refuses; a host path (no
+// drive) takes the host's names as they are ("/srv/c++/bbs").
+bool IsPlainName(std::string_view component, const DosPath& path) {
   return component.find_first_not_of(' ') != std::string_view::npos && component.front() != '.' &&
-         !HasWildcards(component) && !HasRefusedCharacter(component);
+         !HasWildcards(component) && (path.drive == 0 || !HasRefusedCharacter(component));
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
   if (base == nullptr) return false;
   host = *base;
   for (const std::string_view component : path.components) {
-    if (component != kParent && !IsPlainName(component)) return false;
+    if (component != kParent && !IsPlainName(component, path)) return false;
     AppendHostName(host, component);
   }
   return true;
@@ -123,7 +124,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
       AppendHostName(resolved.host_path, component);
       continue;
     }
-    if (!IsPlainName(component)) return not_found;
+    if (!IsPlainName(component, path)) return not_found;
     const std::optional<NameMatch> match =
         FindName(resolved.host_path, component, nullptr, PatternForm(component),
                  [](const struct stat& info) { return S_ISDIR(info.st_mode); });

@@ -48,9 +48,9 @@ class PathResolver {
   // (not tried when its directories are known to exist under other names only); the kept
   // listing of its remembered directory, one stat; step by step, each component matched in
   // its directory's listing by 8.3 form or ignoring case. Fails with "path not found" when a
-  // directory does not resolve, the path names no final entry or the name holds a character
-  // DOS refuses. A name that begins with "." is found only exactly as written: DOS sees no
-  // such host name.
+  // directory does not resolve, the path names no final entry or a drive's path holds a
+  // character DOS refuses. A name that begins with "." is found only exactly as written: DOS sees
+  // no such host name.
   template <typename Accept>
   DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept);
   // Resolves every component but the final name (all of them when there is none). Fails with

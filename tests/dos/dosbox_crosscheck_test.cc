@@ -293,6 +293,13 @@ const std::vector<KnownDifference>& KnownDifferences() {
       // Of two host names for one DOS name (dup.txt, DUP.TXT) we take the exact spelling and
       // else the first in DOS byte order; DOSBox the first its cache holds.
       {"two host names for one DOS name", Differs::kEntry, Holds("dup.txt")},
+      // A path without a drive is a host path for us: it takes the host's names as they are,
+      // characters DOS refuses included, and finds no such file here; DOSBox answers 3.
+      {"a host path with a character DOS refuses", Differs::kCode,
+       Satisfies([](const Request& request) {
+         return !PathParts(request.path).drive &&
+                request.path.find_first_of("\"+,;=[]|<>\x01") != std::string::npos;
+       })},
       // DOS takes no "+" in a name (path not found); DOSBox does, and finds no such file.
       {"a \"+\" in a name", Differs::kCode, Holds("+")},
       // DOS takes every byte from 80h on in a name; DOSBox refuses most of them (path not

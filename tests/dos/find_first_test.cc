@@ -313,6 +313,11 @@ TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
   const std::string host = root_.path().string();
   EXPECT_EQ(Found(host + "/TOP.TXT").Name(), "TOP.TXT");
   EXPECT_EQ(Found(host + "\\top.txt").Name(), "TOP.TXT");
+  // A host path takes the host's names, also those with characters DOS refuses in a name.
+  root_.Write("c++/top.txt", "x");
+  EXPECT_EQ(Found(host + "/c++/top.txt").Name(), "TOP.TXT");
+  EXPECT_EQ(Found("c++\\TOP.TXT").Name(), "TOP.TXT");
+  EXPECT_FALSE(Find("C:\\C++\\TOP.TXT").found);
   // At the host's root ".." stays there too.
   EXPECT_EQ(Found("/../.." + host + "/top.txt").Name(), "TOP.TXT");
 }

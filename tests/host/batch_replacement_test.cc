@@ -3,6 +3,7 @@
 // whole plan of their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "tests/fault/fault_run.h"
 #include "tests/host/host_process.h"
 #include "tests/support/expected_batch.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -97,6 +99,38 @@ TEST(BatchReplacementTest, AFailedOpeningOfFareaDatLeavesAnEmptyBatchFile) {
   EXPECT_NE(result.output.find("Error Opening: "), std::string::npos);
   EXPECT_EQ(dir.Read("kormakx.bat"), "");
   EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
+// What cannot take the name fails before FAREA.DAT is opened, with the report DOS would give.
+TEST(BatchReplacementTest, ANameThatCannotBeReplacedEndsWithTheUntrappedReport) {
+  if (geteuid() == 0) KORMAK_REQUIRE_TOOL("setpriv");
+  const struct {
+    const char* what;
+    bool writable_directory;
+    bool read_only_batch;
+  } cases[] = {
+      {"a directory the user may not write", false, false},
+      {"a read-only kormakx.bat", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing_support::TempDir dir;
+    tools::LayOutBoard(tools::ParseBoardDescription(kBoard), dir.path());
+    const fs::path batch = dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
+    fs::permissions(
+        batch, c.read_only_batch ? fs::perms::owner_read | fs::perms::others_read : fs::perms::all);
+    fs::permissions(dir.path(),
+                    c.writable_directory
+                        ? fs::perms::all
+                        : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const HostResult result = host_tests::RunAsOrdinaryUser(dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.output,
+              "\r\nPermission denied in line 0 of module KORMAK   at address 0000:0000\r\n");
+    EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+  }
 }
 
 // Cron started the next run before the last one ended: each must leave a plan of its own.

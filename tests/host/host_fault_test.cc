@@ -35,13 +35,6 @@ Gone   | gone.lst  | missing             | gone.idx  | missing
 Wild   | wild/*.lst | missing            | b.idx     | 1995-06-08 10:00:00
 )";
 
-// Runs as an ordinary user: root passes every permission check, so it drops to nobody.
-HostResult RunAsOrdinaryUser(const fs::path& dir) {
-  if (geteuid() != 0) return host_tests::RunKormak(dir, {}, Output::kFile);
-  return host_tests::RunKormak(dir, {}, Output::kFile, {}, {},
-                               {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
-}
-
 TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusOne) {
   if (geteuid() == 0) KORMAK_REQUIRE_TOOL("setpriv");
   const testing_support::TempDir expected_dir;
@@ -60,7 +53,7 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
   for (const char* hidden : {"sub", "wild"}) {
     fs::permissions(dir.path() / hidden, fs::perms::owner_read | fs::perms::owner_write);
   }
-  const HostResult result = RunAsOrdinaryUser(dir.path());
+  const HostResult result = host_tests::RunAsOrdinaryUser(dir.path());
   for (const char* hidden : {"sub", "wild"}) {
     fs::permissions(dir.path() / hidden, fs::perms::owner_all);
   }

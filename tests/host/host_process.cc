@@ -80,6 +80,12 @@ HostResult RunKormak(const std::filesystem::path& directory,
   return result;
 }
 
+HostResult RunAsOrdinaryUser(const std::filesystem::path& directory) {
+  if (geteuid() != 0) return RunKormak(directory, {}, Output::kFile);
+  return RunKormak(directory, {}, Output::kFile, {}, {},
+                   {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+}
+
 std::string HostileDueAreas(int count) {
   std::string description;
   for (int area = 1; area <= count; ++area) {

@@ -28,6 +28,10 @@ HostResult RunKormak(const std::filesystem::path& directory,
                      const std::function<void(int)>& while_running = {},
                      const std::vector<std::string>& runner = {});
 
+// RunKormak in `directory` as an ordinary user, to whom permissions apply: root, which passes
+// every permission check, drops to nobody (with setpriv) for the run.
+HostResult RunAsOrdinaryUser(const std::filesystem::path& directory);
+
 // The board description of `count` due areas whose names each hold CR LF, a DOS command and
 // CR LF again: text that must never become a line of the batch file.
 std::string HostileDueAreas(int count);
