@@ -11,7 +11,10 @@ constexpr char kSeparator = '\\';
 }  // namespace
 
 AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
-    : dos_(dos), console_(console), read_ahead_(kReadAheadRecords) {}
+    : dos_(dos),
+      console_(console),
+      ahead_{std::vector<FileAreaRecord>(kReadAheadRecords)},
+      next_{std::vector<FileAreaRecord>(kReadAheadRecords)} {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
@@ -50,43 +53,55 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     return dos::DosOk{};
   }
   if (!HoldsAhead(number)) {
-    dos::DosStatus filled = ReadAhead(number, length.value());
-    if (!filled.ok()) return filled;
-    if (!HoldsAhead(number)) {
-      // The file was shortened since its length was asked: the record no longer exists.
-      number = 0;
-      return dos::DosOk{};
+    if (next_.Holds(number)) {
+      std::swap(ahead_, next_);
+      next_.count = 0;
+    } else {
+      dos::DosStatus filled = ReadChunk(ahead_, number, length.value());
+      if (!filled.ok()) return filled;
+      if (!HoldsAhead(number)) {
+        // The file was shortened since its length was asked: the record no longer exists.
+        number = 0;
+        return dos::DosOk{};
+      }
+    }
+    // The chunk after it too, so that the walk's next lookups can be looked up ahead while
+    // it walks this one. When that read fails, the walk reads the chunk again when it gets
+    // there, so nothing is lost by it.
+    const int32_t after = ahead_.first + ahead_.count;
+    if (ahead_.count == kReadAheadRecords &&
+        int64_t{after} * static_cast<int64_t>(kRecordSize) <= length.value()) {
+      static_cast<void>(ReadChunk(next_, after, length.value()));
     }
   }
-  record_ = read_ahead_[static_cast<size_t>(number - first_ahead_)];
+  record_ = ahead_.records[static_cast<size_t>(number - ahead_.first)];
   return dos::DosOk{};
 }
 
 std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
-  if (!HoldsAhead(number)) return {};
-  return std::span<const FileAreaRecord>(read_ahead_)
-      .subspan(static_cast<size_t>(number - first_ahead_),
-               static_cast<size_t>(first_ahead_ + records_ahead_ - number));
+  for (const Chunk* chunk : {&ahead_, &next_}) {
+    if (!chunk->Holds(number)) continue;
+    return std::span<const FileAreaRecord>(chunk->records)
+        .subspan(static_cast<size_t>(number - chunk->first),
+                 static_cast<size_t>(chunk->first + chunk->count - number));
+  }
+  return {};
 }
 
-bool AreaFile::HoldsAhead(int32_t number) const {
-  return number >= first_ahead_ && number - first_ahead_ < records_ahead_;
-}
-
-dos::DosStatus AreaFile::ReadAhead(int32_t number, int64_t length) {
-  // What the buffer held is gone once a read into it has begun, whether or not it succeeds.
-  records_ahead_ = 0;
+dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length) {
+  // What the chunk held is gone once a read into it has begun, whether or not it succeeds.
+  chunk.count = 0;
   const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
   const auto count = static_cast<size_t>(
       std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
   static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
-  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(read_ahead_.data()),
+  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.data()),
                                 count * kRecordSize);
   dos::DosResult<size_t> read =
       dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize), into);
   if (!read.ok()) return read.error();
-  first_ahead_ = number;
-  records_ahead_ = static_cast<int32_t>(read.value() / kRecordSize);
+  chunk.first = number;
+  chunk.count = static_cast<int32_t>(read.value() / kRecordSize);
   return dos::DosOk{};
 }
 

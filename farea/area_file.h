@@ -36,24 +36,32 @@ class AreaFile {
   dos::DosResult<int64_t> Length();
 
   const FileAreaRecord& Record() const { return record_; }
-  // The records read ahead from `number` on, for a look at what the walk comes to next; empty
-  // when `number` is not among them.
+  // The records read ahead from `number` on, in one piece (a later piece may follow), for a
+  // look at what the walk comes to next; empty when `number` is not among them.
   std::span<const FileAreaRecord> HeldFrom(int32_t number) const;
 
  private:
   dos::DosStatus Open(const std::string& name);
-  bool HoldsAhead(int32_t number) const;
-  // Reads the whole records from `number` on, as many as are held ahead, within `length`.
-  dos::DosStatus ReadAhead(int32_t number, int64_t length);
+  // Records read ahead, from `first` on, `count` of them.
+  struct Chunk {
+    std::vector<FileAreaRecord> records;
+    int32_t first = 0;
+    int32_t count = 0;
+
+    bool Holds(int32_t number) const { return number >= first && number - first < count; }
+  };
+  bool HoldsAhead(int32_t number) const { return ahead_.Holds(number); }
+  // Reads into `chunk` the whole records from `number` on, as many as it holds, within `length`.
+  dos::DosStatus ReadChunk(Chunk& chunk, int32_t number, int64_t length);
 
   dos::DosServices& dos_;
   console::Console& console_;
   dos::DosFile file_;
   FileAreaRecord record_;
-  // Records read ahead of the walk; a short or failed read never touches `record_`.
-  std::vector<FileAreaRecord> read_ahead_;
-  int32_t first_ahead_ = 0;
-  int32_t records_ahead_ = 0;
+  // Records read ahead of the walk, the chunk it is in and the one after; a short or failed
+  // read never touches `record_`.
+  Chunk ahead_;
+  Chunk next_;
 };
 
 }  // namespace farea

@@ -136,7 +136,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
     return;
   }
   if (area_number_ <= 0) return;
-  if (area_number_ > hinted_through_) HintLookups(area_number_);
+  HintLookups();
   const farea::FileAreaRecord& record = area_file_.Record();
   const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
   if (index_path.size() == kSkippedIndexPathLength) return;
@@ -164,17 +164,22 @@ void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
   converted = To24Hour(stamp_text_);
 }
 
-void RunDriver::HintLookups(int32_t record_number) {
-  const std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(record_number);
-  hints_.clear();
-  for (const farea::FileAreaRecord& record : ahead) {
-    const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
-    if (index_path.size() == kSkippedIndexPathLength) continue;
-    hints_.push_back(farea::CutAtNul(record.ListFilePath()));
-    hints_.push_back(index_path);
+void RunDriver::HintLookups() {
+  // Every piece read ahead, as soon as it is read: the chunk being walked and the next one.
+  for (;;) {
+    const int32_t from = std::max(hinted_through_ + 1, area_number_);
+    const std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
+    if (ahead.empty()) return;
+    hints_.clear();
+    for (const farea::FileAreaRecord& record : ahead) {
+      const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
+      if (index_path.size() == kSkippedIndexPathLength) continue;
+      hints_.push_back(farea::CutAtNul(record.ListFilePath()));
+      hints_.push_back(index_path);
+    }
+    hinted_through_ = from + static_cast<int32_t>(ahead.size()) - 1;
+    lookup_.LookAhead(hints_);
   }
-  hinted_through_ = record_number + static_cast<int32_t>(ahead.size()) - 1;
-  lookup_.LookAhead(hints_);
 }
 
 void RunDriver::PrintBlankRow() {

@@ -34,7 +34,11 @@ struct HostDos::State {
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.in_flight > 1 || lookahead.adapt) {
-      ahead = std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt);
+      ahead =
+          std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt,
+                                      [this](std::string_view search_path, std::string& host_path) {
+                                        return resolver.SpeltAsWritten(search_path, host_path);
+                                      });
       resolver.TakeStatsFrom(ahead.get());
     }
   }
@@ -51,7 +55,7 @@ struct HostDos::State {
   uint16_t transfer_area;
   DosPath scratch_path;
   std::unique_ptr<StatAhead> ahead;
-  std::vector<std::string> predicted;  // kept between hints so that its room is reused
+  std::vector<QueuedLookup> predicted;  // kept between hints so that its room is reused
 };
 
 ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
@@ -186,11 +190,18 @@ DosStatus HostDos::Close(FileHandle file) {
 void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   if (!state_->ahead) return;
   state_->predicted.clear();
+  // While no path has been resolved step by step, every search stats its path as written
+  // first: the helpers spell it themselves, off the walk's thread.
+  const bool as_written = state_->resolver.RemembersNoDirectory();
   for (const std::string_view search_path : search_paths) {
+    if (as_written) {
+      state_->predicted.push_back({std::string(search_path), {}});
+      continue;
+    }
     ParseDosPath(search_path, state_->scratch_path);
     std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
-    if (host_path) state_->predicted.push_back(std::move(*host_path));
+    if (host_path) state_->predicted.push_back({{}, std::move(*host_path)});
   }
   state_->ahead->Queue(state_->predicted);
 }

@@ -1,11 +1,51 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "dos/host_stat.h"
 
 namespace dos {
 
 namespace {
+
 constexpr char kHostRoot[] = "/";
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// The directories this thread has opened, closed when the thread ends.
+class KeptDirectories {
+ public:
+  KeptDirectories() = default;
+  KeptDirectories(const KeptDirectories&) = delete;
+  KeptDirectories& operator=(const KeptDirectories&) = delete;
+  ~KeptDirectories() {
+    for (const auto& [path, descriptor] : descriptors_) {
+      if (descriptor >= 0) close(descriptor);
+    }
+  }
+
+  // A descriptor of `directory`, or -1 when it cannot be opened (then the whole path is used).
+  int Find(std::string_view directory) {
+    const auto it = descriptors_.find(directory);
+    if (it != descriptors_.end()) return it->second;
+    const std::string path(directory);
+    const int descriptor = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A directory that cannot be opened now is asked by its whole path each time.
+    if (descriptor >= 0) descriptors_.emplace(path, descriptor);
+    return descriptor;
+  }
+
+ private:
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> descriptors_;
+};
+
 }  // namespace
 
 HostStat StatHostPath(const std::string& host_path) {
@@ -19,6 +59,23 @@ bool IsHostRoot(const std::string& host_path) {
   const HostStat root = StatHostPath(kHostRoot);
   return directory.ok() && root.ok() && directory.info.st_dev == root.info.st_dev &&
          directory.info.st_ino == root.info.st_ino;
+}
+
+HostStat StatThroughKeptDirectory(const std::string& host_path) {
+  const size_t slash = host_path.rfind('/');
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view()
+                                    : std::string_view(host_path).substr(slash + 1);
+  // "." and ".." are the directory's own business: their whole path is asked.
+  if (name.empty() || name == "." || name == "..") return StatHostPath(host_path);
+  thread_local KeptDirectories kept;
+  const int directory =
+      kept.Find(slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash));
+  if (directory < 0) return StatHostPath(host_path);
+  HostStat answer;
+  // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
+  if (fstatat(directory, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  return answer;
 }
 
 }  // namespace dos

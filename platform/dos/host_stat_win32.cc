@@ -62,4 +62,8 @@ bool IsHostRoot(const std::string& host_path) {
   return Normalised(full) == Normalised(volume);
 }
 
+HostStat StatThroughKeptDirectory(const std::string& host_path) {
+  return StatHostPath(host_path);
+}
+
 }  // namespace dos

@@ -63,11 +63,22 @@ const std::string* PathResolver::Base(const DosPath& path) const {
 bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
   const std::string* base = Base(path);
   if (base == nullptr) return false;
-  host = *base;
+  size_t length = base->size();
   for (const std::string_view component : path.components) {
     if (component != kParent && !IsPlainName(component, path)) return false;
-    AppendHostName(host, component);
+    length += 1 + component.size();
   }
+  // Put together in place, as AppendHostName would: one "/" between parts, none doubled.
+  host.resize(length);
+  char* const out = host.data();
+  size_t at = base->size();
+  base->copy(out, at);
+  for (const std::string_view component : path.components) {
+    if (at == 0 || out[at - 1] != '/') out[at++] = '/';
+    component.copy(out + at, component.size());
+    at += component.size();
+  }
+  host.resize(at);
   return true;
 }
 
@@ -90,6 +101,14 @@ bool PathResolver::StatNow() {
   errno = answer.error;
   faults_.Note(host_path_, answer.error);
   return answer.ok();
+}
+
+bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host) const {
+  // One path a thread, so that its room is reused.
+  thread_local DosPath path;
+  ParseDosPath(search_path, path);
+  const FinalName name = FinalNameOf(path);
+  return path.has_final_name && name.Plain() && !name.device && SpeltPath(path, host);
 }
 
 std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,

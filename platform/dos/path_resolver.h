@@ -62,6 +62,13 @@ class PathResolver {
   // remembered directory resolves it. Nothing for a wildcard, a device, a name beginning with
   // "." or a path whose directories were not resolved yet: those run in order.
   std::optional<std::string> PredictedHostPath(const DosPath& path, const FinalName& name);
+  // No path has been resolved step by step (nor forgotten since), so every lookup of a plain
+  // name stats its path as written first.
+  bool RemembersNoDirectory() const { return directories_.empty(); }
+  // The host path of `search_path` spelt as it stands, when it is a plain name (no wildcard,
+  // no device, a final name): what a lookup stats first while no directory is remembered.
+  // Reads nothing that a lookup changes, so any thread may call it.
+  bool SpeltAsWritten(std::string_view search_path, std::string& host) const;
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }

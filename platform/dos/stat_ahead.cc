@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace dos {
 
@@ -22,8 +23,8 @@ constexpr size_t kMatchWindow = 8;
 
 }  // namespace
 
-StatAhead::StatAhead(unsigned in_flight, bool adapt)
-    : in_flight_(std::max(in_flight, 1U)), adapt_(adapt) {}
+StatAhead::StatAhead(unsigned in_flight, bool adapt, Speller spell)
+    : in_flight_(std::max(in_flight, 1U)), adapt_(adapt), spell_(std::move(spell)) {}
 
 StatAhead::~StatAhead() {
   Stop();
@@ -36,23 +37,27 @@ unsigned StatAhead::HelpersWanted() const {
   return in_flight - 1;
 }
 
-void StatAhead::Queue(const std::vector<std::string>& host_paths) {
-  if (host_paths.empty() || in_flight_ == 1) return;
+void StatAhead::Queue(std::vector<QueuedLookup>& lookups) {
+  if (lookups.empty() || in_flight_ == 1) return;
   // Batches small enough that every helper and the walk get a share of the chunk.
-  const size_t share = host_paths.size() / (2 * size_t{HelpersWanted() + 1});
+  const size_t share = lookups.size() / (2 * size_t{HelpersWanted() + 1});
   const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
-  // The walk is done with what was queued before: what it did not ask for, it never will.
-  for (const std::unique_ptr<Batch>& passed : batches_) Claim(*passed);
-  batches_.clear();
+  // The walk is done with the chunk before the last: what it did not ask for, it never will.
+  ++chunks_;
+  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) {
+    Claim(*batches_.front());
+    batches_.pop_front();
+  }
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     // The batches themselves are the walk's; helpers reach them through `unclaimed_` only.
-    for (size_t first = 0; first < host_paths.size(); first += batch_size) {
+    for (size_t first = 0; first < lookups.size(); first += batch_size) {
       auto batch = std::make_unique<Batch>();
-      const size_t end = std::min(host_paths.size(), first + batch_size);
-      batch->entries.reserve(end - first);
-      for (size_t i = first; i < end; ++i) batch->entries.push_back({host_paths[i], {}});
+      batch->chunk = chunks_;
+      const size_t end = std::min(lookups.size(), first + batch_size);
+      batch->entries.resize(end - first);
+      for (size_t i = first; i < end; ++i) batch->entries[i - first].lookup = std::move(lookups[i]);
       unclaimed_.push_back(batch.get());
       batches_.push_back(std::move(batch));
     }
@@ -105,8 +110,12 @@ void StatAhead::Work() {
   }
 }
 
-void StatAhead::StatAll(Batch& batch) {
-  for (Entry& entry : batch.entries) entry.answer = StatHostPath(entry.host_path);
+void StatAhead::StatAll(Batch& batch) const {
+  for (Entry& entry : batch.entries) {
+    QueuedLookup& lookup = entry.lookup;
+    entry.spelt = !lookup.host_path.empty() || spell_(lookup.search_path, lookup.host_path);
+    if (entry.spelt) entry.answer = StatThroughKeptDirectory(lookup.host_path);
+  }
 }
 
 bool StatAhead::Claim(Batch& batch) {
@@ -133,15 +142,16 @@ bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
   size_t looked_at = 0;
   for (size_t b = 0; b < batches_.size() && looked_at < kMatchWindow; ++b) {
     Batch& batch = *batches_[b];
+    // Its host paths may be spelt by a helper: they are read once it is done.
+    Complete(batch);
     for (size_t i = batch.next; i < batch.entries.size() && looked_at < kMatchWindow; ++i) {
       ++looked_at;
-      if (batch.entries[i].host_path != host_path) continue;
+      const Entry& entry = batch.entries[i];
+      if (!entry.spelt || entry.lookup.host_path != host_path) continue;
       // The batches before it were passed over: none of them is looked at again.
-      for (size_t passed = 0; passed < b; ++passed) Claim(*batches_[passed]);
       batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(b));
-      Complete(batch);
       batch.next = i + 1;
-      answer = batch.entries[i].answer;
+      answer = entry.answer;
       ++answered_;
       if (batch.next == batch.entries.size()) batches_.pop_front();
       return true;

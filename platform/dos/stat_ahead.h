@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,19 +22,30 @@
 
 namespace dos {
 
+// One lookup to come: the host path to stat, or the search path for `spell` to turn into it.
+struct QueuedLookup {
+  std::string search_path;
+  std::string host_path;
+};
+
 class StatAhead {
  public:
+  // Puts the host path a search path names, spelt as it stands, into its second argument;
+  // false when there is none. Called on any thread, so it must read nothing that changes.
+  using Speller = std::function<bool(std::string_view, std::string&)>;
+
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
   // (a network share), where waiting threads cost nothing but their stacks.
-  StatAhead(unsigned in_flight, bool adapt);
+  StatAhead(unsigned in_flight, bool adapt, Speller spell);
   ~StatAhead();
   StatAhead(const StatAhead&) = delete;
   StatAhead& operator=(const StatAhead&) = delete;
 
-  // Queues host paths in the order the walk will stat them, in place of those queued before:
-  // the walk is done with them.
-  void Queue(const std::vector<std::string>& host_paths);
+  // Queues a chunk of lookups in the order the walk will stat them, after the chunk queued
+  // before; chunks before that one are dropped: the walk has left them, as it hints one chunk
+  // ahead. A lookup without a host path is spelt on the thread that stats it.
+  void Queue(std::vector<QueuedLookup>& lookups);
   // The stat taken for `host_path` when it is among the next queued paths: waits for it (or
   // takes it now, when no helper has), and drops the paths queued before it, which the walk
   // passed over. Nothing when it was not queued: the caller stats it itself.
@@ -45,18 +57,20 @@ class StatAhead {
 
  private:
   struct Entry {
-    std::string host_path;
+    QueuedLookup lookup;
+    bool spelt = false;  // a host path to stat was found
     HostStat answer;
   };
   struct Batch {
     std::vector<Entry> entries;
     size_t next = 0;       // the first entry the walk has not taken or passed (walk only)
+    uint64_t chunk = 0;    // which Queue call it came from
     bool claimed = false;  // guarded by mutex_
     std::atomic<bool> done{false};
   };
 
   void Work();
-  static void StatAll(Batch& batch);
+  void StatAll(Batch& batch) const;
   // Takes `batch` from the helpers when none has claimed it (true), or waits until the one
   // that has is done with it (false): either way no helper touches it afterwards.
   bool Claim(Batch& batch);
@@ -67,6 +81,7 @@ class StatAhead {
 
   const unsigned in_flight_;
   const bool adapt_;
+  const Speller spell_;
   std::atomic<bool> slow_{false};
   std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -78,6 +93,7 @@ class StatAhead {
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::thread> helpers_;
   uint64_t answered_ = 0;  // walk only
+  uint64_t chunks_ = 0;    // walk only
 };
 
 }  // namespace dos

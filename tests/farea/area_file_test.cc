@@ -162,10 +162,13 @@ TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
   dir_.Write("FAREA.DAT", Areas(70));
   std::string text;
   file_.OpenAreaFile(text);
+  const dos::DosError device_error{dos::DosFailure::kDeviceIo};
+  // The second read takes the records from 65 on ahead of the walk; it fails, and so does the
+  // one made when record 65 is asked for.
+  dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
+  dos_.FailCall(testing_support::DosCallKind::kRead, 3, device_error);
   int32_t number = 1;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  const dos::DosError device_error{dos::DosFailure::kDeviceIo};
-  dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
   number = 65;  // beyond the records read with the first
   const dos::DosStatus status = file_.ReadAreaRecord(number);
   ASSERT_FALSE(status.ok());

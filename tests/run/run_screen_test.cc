@@ -181,13 +181,15 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
     int cursor_row;
     std::string batch;
   } cases[] = {
-      // The read of the records from 65 on fails once. Were area 65 examined with the fields
-      // left in the buffer, it would come out due as well.
+      // The read of the records from 65 on fails: ahead of the walk (the second read), then
+      // when the walk comes to them. Were area 65 examined with the fields left in the buffer,
+      // it would come out due as well.
       {"an unreadable record is passed over",
        Area64DueOf70(),
        "FAREA.DAT",
        "",
-       {{DosCallKind::kRead, 2, dos::DosFailure::kDeviceIo}},
+       {{DosCallKind::kRead, 2, dos::DosFailure::kDeviceIo},
+        {DosCallKind::kRead, 3, dos::DosFailure::kDeviceIo}},
        Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true), "", "",
              "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
        11,
