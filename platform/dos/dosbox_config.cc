@@ -61,7 +61,12 @@ constexpr char kVariableMark = '%';
 constexpr char kDriveColon = ':';
 constexpr char kHome = '~';
 constexpr char kHostSeparator = '/';
+// As PATH separates its directories: Windows paths hold a ":" themselves.
+#ifdef _WIN32
+constexpr char kListSeparator = ';';
+#else
 constexpr char kListSeparator = ':';
+#endif
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
   const size_t first = text.find_first_not_of(blanks);
