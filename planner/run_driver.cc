@@ -49,7 +49,8 @@ RunDriver::RunDriver(const RunContext& context)
       command_tail_(context.command_tail),
       area_file_(context.dos, context.console),
       lookup_(context.dos),
-      batch_(context.dos) {}
+      batch_(context.dos),
+      fewest_records_looked_ahead_(context.fewest_records_looked_ahead) {}
 
 int RunDriver::Run() {
   try {
@@ -136,7 +137,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
     return;
   }
   if (area_number_ <= 0) return;
-  HintLookups();
+  if (record_count_ >= fewest_records_looked_ahead_) HintLookups();
   const farea::FileAreaRecord& record = area_file_.Record();
   const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
   if (index_path.size() == kSkippedIndexPathLength) return;

@@ -17,11 +17,16 @@
 
 namespace planner {
 
+// A board of fewer records is walked without hints by default: the DOS layer's helper
+// threads would cost it more than the lookups they could take ahead.
+constexpr int32_t kFewestRecordsLookedAhead = 256;
+
 struct RunContext {
   console::Console& console;
   dos::DosServices& dos;
   console::Keyboard& keyboard;
   std::string command_tail;
+  int32_t fewest_records_looked_ahead = kFewestRecordsLookedAhead;
 };
 
 class RunDriver {
@@ -77,6 +82,7 @@ class RunDriver {
   std::string list_stamp_;
   std::string index_stamp_;
   bool needs_work_ = false;
+  int32_t fewest_records_looked_ahead_;
   int32_t hinted_through_ = 0;  // the last record whose lookups were hinted
   std::vector<std::string_view> hints_;
 };

@@ -24,7 +24,8 @@ void BoardRun::LayOut(std::string_view description, const tools::BoardOptions& o
 }
 
 int BoardRun::Run(std::string_view command_tail) {
-  planner::RunDriver driver({console_, dos_, keyboard_, std::string(command_tail)});
+  // Small as they are, the test boards are looked up ahead when a width asks for it.
+  planner::RunDriver driver({console_, dos_, keyboard_, std::string(command_tail), 0});
   return driver.Run();
 }
 

@@ -21,8 +21,9 @@ using run_tests::ProcessResult;
 using testing_support::DosCallKind;
 
 constexpr size_t kRecordSize = 1280;
-// More areas than one chunk of hints, so that later chunks meet directories already resolved.
-constexpr int kAreas = 230;
+// More areas than a board must have to be looked up ahead (and than one chunk of hints, so that
+// later chunks meet directories already resolved).
+constexpr int kAreas = 300;
 
 std::string Time(int area, int shift) {
   // Whole days and hours apart, so that some lists are newer and some equal.
