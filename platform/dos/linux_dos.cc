@@ -38,11 +38,14 @@ struct LinuxDos::State {
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.in_flight > 1 || lookahead.adapt) {
-      ahead =
-          std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt,
-                                      [this](std::string_view search_path, std::string& host_path) {
-                                        return resolver.SpeltAsWritten(search_path, host_path);
-                                      });
+      ahead = std::make_unique<StatAhead>(
+          lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup) {
+            if (lookup.directory) {
+              return PathResolver::SpeltInListing(lookup.search_path, *lookup.directory,
+                                                  lookup.host_path);
+            }
+            return resolver.SpeltAsWritten(lookup.search_path, lookup.host_path);
+          });
       resolver.TakeStatsFrom(ahead.get());
     }
   }
@@ -229,13 +232,19 @@ void LinuxDos::LookAhead(std::span<const std::string_view> search_paths) {
   const bool as_written = state_->resolver.RemembersNoDirectory();
   for (const std::string_view search_path : search_paths) {
     if (as_written) {
-      state_->predicted.push_back({std::string(search_path), {}});
+      state_->predicted.push_back({std::string(search_path), {}, nullptr});
+      continue;
+    }
+    // A name in a remembered directory is resolved by the helpers from its kept listing.
+    if (std::shared_ptr<const KeptDirectory> kept =
+            state_->resolver.KeptDirectoryOfText(search_path)) {
+      state_->predicted.push_back({std::string(search_path), {}, std::move(kept)});
       continue;
     }
     ParseDosPath(search_path, state_->scratch_path);
     std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
-    if (host_path) state_->predicted.push_back({{}, std::move(*host_path)});
+    if (host_path) state_->predicted.push_back({{}, std::move(*host_path), nullptr});
   }
   state_->ahead->Queue(state_->predicted);
 }

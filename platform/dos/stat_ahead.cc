@@ -109,7 +109,7 @@ void StatAhead::Work() {
 void StatAhead::StatAll(Batch& batch) const {
   for (Entry& entry : batch.entries) {
     QueuedLookup& lookup = entry.lookup;
-    entry.spelt = !lookup.host_path.empty() || spell_(lookup.search_path, lookup.host_path);
+    entry.spelt = !lookup.host_path.empty() || spell_(lookup);
     if (entry.spelt) entry.answer = StatThroughKeptDirectory(lookup.host_path);
   }
 }
@@ -156,6 +156,11 @@ bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
   return false;
 }
 
+void StatAhead::Drop() {
+  for (const std::unique_ptr<Batch>& batch : batches_) Claim(*batch);
+  batches_.clear();
+}
+
 void StatAhead::Stop() {
   {
     const std::lock_guard lock(mutex_);
@@ -164,6 +169,9 @@ void StatAhead::Stop() {
   work_ready_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
   helpers_.clear();
+  // What was not taken yet may lean on listings that are about to go.
+  batches_.clear();
+  unclaimed_.clear();
 }
 
 }  // namespace dos

@@ -18,21 +18,31 @@
 #include <thread>
 #include <vector>
 
+#include "dos/directory_listing.h"
 #include "dos/host_stat.h"
 
 namespace dos {
 
-// One lookup to come: the host path to stat, or the search path for `spell` to turn into it.
+// A remembered directory as a lookup ahead of the walk resolves names in it: its host path
+// and the listing kept for it, which no lookup changes.
+struct KeptDirectory {
+  std::string host_path;
+  const DirectoryListing* listing = nullptr;
+};
+
+// One lookup to come: the host path to stat, or the search path for the speller to turn into
+// it (by its remembered directory's listing, when it has one).
 struct QueuedLookup {
   std::string search_path;
   std::string host_path;
+  std::shared_ptr<const KeptDirectory> directory;
 };
 
 class StatAhead {
  public:
-  // Puts the host path a search path names, spelt as it stands, into its second argument;
-  // false when there is none. Called on any thread, so it must read nothing that changes.
-  using Speller = std::function<bool(std::string_view, std::string&)>;
+  // Puts into the lookup's host path the one its search path names; false when there is none.
+  // Called on any thread, so it must read nothing that changes.
+  using Speller = std::function<bool(QueuedLookup&)>;
 
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
@@ -50,6 +60,8 @@ class StatAhead {
   // takes it now, when no helper has), and drops the paths queued before it, which the walk
   // passed over. Nothing when it was not queued: the caller stats it itself.
   bool Answer(const std::string& host_path, HostStat& answer);
+  // Drops every lookup queued: no helper touches one of them after it returns.
+  void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
   void Stop();
   // How many stats the walk took from here.
