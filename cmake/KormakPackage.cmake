@@ -1,6 +1,9 @@
 # What `cmake --install` puts in place beside the binary, and the Debian package CPack makes of
-# it (`cpack -G DEB` in the build directory).
+# it (`cpack -G DEB` in the build directory). A Windows build installs kormak.exe alone.
 include(GNUInstallDirs)
+if(WIN32)
+  return()
+endif()
 
 # Debian keeps man pages and changelogs compressed, without a name or a time stamp in the gzip
 # header so that the same source gives the same package.

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "fuzz/fuzz_require.h"
 #include "planner/batch_script.h"
 #include "planner/run_driver.h"
@@ -151,9 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The input's length picks the switch, so every record layout is tried both ways.
   const bool convert_first = size % 2 == 1;
 
-  dos::LinuxDos linux_dos(dos::DriveMap{{'C', board.dir.path().string()}},
-                          board.dir.path().string());
-  WriteGuard dos(linux_dos);
+  dos::HostDos host_dos(dos::DriveMap{{'C', board.dir.path().string()}}, board.dir.path().string());
+  WriteGuard dos(host_dos);
   console::Console console;
   NoKeyboard keyboard;
   planner::RunDriver driver(

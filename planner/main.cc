@@ -11,7 +11,7 @@
 #include "console/keyboard.h"
 #include "console/output_writer.h"
 #include "dos/command_tail.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
@@ -67,7 +67,7 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
     console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
     return planner::kDriveSetupStatus;
   }
-  dos::LinuxDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
+  dos::HostDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });

@@ -1,5 +1,6 @@
 #include "tools/board_layout.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "tools/farea_record_builder.h"
@@ -13,6 +14,8 @@ constexpr std::string_view kMissing = "missing";
 constexpr char kEscape = '%';
 constexpr size_t kEscapeLength = 3;
 constexpr int kHexBase = 16;
+constexpr int kTimeFields = 6;
+constexpr int kTmYearBase = 1900;
 
 std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -44,10 +47,16 @@ std::optional<std::time_t> ParseTime(std::string_view text, size_t line) {
   if (text == kMissing) return std::nullopt;
   std::tm fields{};
   const std::string copy(text);
-  const char* end = strptime(copy.c_str(), "%Y-%m-%d %H:%M:%S", &fields);
-  if (end == nullptr || *end != '\0') {
+  // Read by hand rather than by strptime, which Windows' C runtime lacks.
+  int used = -1;
+  const int read =
+      std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &fields.tm_year, &fields.tm_mon,
+                  &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &used);
+  if (read != kTimeFields || used != static_cast<int>(copy.size())) {
     throw std::runtime_error("line " + std::to_string(line) + ": bad time \"" + copy + "\"");
   }
+  fields.tm_year -= kTmYearBase;
+  fields.tm_mon -= 1;
   fields.tm_isdst = -1;
   return std::mktime(&fields);
 }

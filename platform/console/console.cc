@@ -11,7 +11,7 @@ Console::Console() = default;
 Console::Console(std::unique_ptr<StreamSink> stream, StreamText text)
     : stream_(std::make_unique<PlainStream>(std::move(stream), text)) {}
 
-Console::Console(std::unique_ptr<TerminalView> view) : view_(std::move(view)) {}
+Console::Console(std::unique_ptr<ScreenView> view) : view_(std::move(view)) {}
 
 Console::~Console() {
   Flush();

@@ -8,7 +8,7 @@
 
 #include "console/plain_stream.h"
 #include "console/screen_model.h"
-#include "console/terminal_view.h"
+#include "console/screen_view.h"
 
 namespace console {
 
@@ -18,8 +18,8 @@ class Console {
   Console();
   // The stream form: every operation's stream bytes go to `stream`.
   explicit Console(std::unique_ptr<StreamSink> stream, StreamText text = StreamText::kBytes);
-  // The screen form: the model is painted on the terminal.
-  explicit Console(std::unique_ptr<TerminalView> view);
+  // The screen form: the model is painted on the terminal (or the Windows console).
+  explicit Console(std::unique_ptr<ScreenView> view);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -46,7 +46,7 @@ class Console {
 
   ScreenModel screen_;
   std::unique_ptr<PlainStream> stream_;
-  std::unique_ptr<TerminalView> view_;
+  std::unique_ptr<ScreenView> view_;
 };
 
 // The console for this process: the screen form on a terminal of at least 80x25 that can

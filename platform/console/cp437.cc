@@ -82,6 +82,10 @@ constexpr std::array<Utf8Glyph, kCodeCount> kGlyphs = EncodeAll();
 
 }  // namespace
 
+char32_t Cp437CodePoint(uint8_t code) {
+  return kCodePoints[code];
+}
+
 std::string_view Cp437Glyph(uint8_t code) {
   const Utf8Glyph& glyph = kGlyphs[code];
   return std::string_view(glyph.bytes.data(), glyph.length);

@@ -4,16 +4,20 @@
 // async-signal-safe may be called from a handler.
 #pragma once
 
+#ifndef _WIN32
 #include <termios.h>
+#endif
 
 #include <string_view>
 
 namespace console {
 
 // The key wait took the terminal on standard input from `saved` to `single_key`.
+#ifndef _WIN32  // the Windows console keeps its mode through the key wait
 void NoteSingleKeyMode(const termios& saved, const termios& single_key);
 // The key wait gave the terminal back.
 void ForgetSingleKeyMode();
+#endif
 
 // The bytes that, written to the terminal now, put its cursor on the line below the report.
 // Set by the outputs after each write; at most kMaxLeaveBytes long.

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "console/screen_model.h"
+#include "console/screen_view.h"
 
 namespace console {
 
-class TerminalView {
+class TerminalView : public ScreenView {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kRefreshInterval{50};
@@ -21,11 +22,11 @@ class TerminalView {
   explicit TerminalView(int fd, Clock clock = std::chrono::steady_clock::now);
   // Called after every console operation: paints the model unless it was painted less than
   // the refresh interval ago.
-  void Refresh(const ScreenModel& screen);
+  void Refresh(const ScreenModel& screen) override;
   // Paints what is held back now; the terminal's cursor goes to the model's cursor.
-  void Flush(const ScreenModel& screen);
+  void Flush(const ScreenModel& screen) override;
   // 0, or the errno of the first write the terminal refused.
-  int Error() const { return error_; }
+  int Error() const override { return error_; }
 
  private:
   void Paint(const ScreenModel& screen);

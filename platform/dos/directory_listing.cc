@@ -1,18 +1,12 @@
 #include "dos/directory_listing.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
+
+#include "dos/host_directory.h"
 
 namespace dos {
 
 namespace {
-
-struct CloseDirectory {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 // Indexes each run of equal keys of a sorted list by its key.
 template <typename Index, typename List, typename KeyOf>
@@ -49,23 +43,18 @@ SortKey SortKeyOf(const NameForm& form, uint32_t at) {
 }
 
 std::optional<DirectoryListing> ReadListing(const std::string& host_directory, int& error) {
-  std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
-  if (!dir) {
-    error = errno;
-    return std::nullopt;
-  }
   DirectoryListing listing;
   std::vector<ListedName> unsorted;
   std::vector<std::pair<std::string, std::string>> others;  // capitalised key, name
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view name(entry->d_name);
-    if (name.empty() || name.front() == '.') continue;
+  error = ForEachHostName(host_directory, [&](std::string_view name) {
+    if (name.empty() || name.front() == '.') return;
     if (const std::optional<NameForm> form = HostNameForm(name)) {
       unsorted.push_back({std::string(name), *form});
     } else {
       others.emplace_back(Capitalised(name), std::string(name));
     }
-  }
+  });
+  if (error != 0) return std::nullopt;
   // Sorted as small fixed records, then the names moved once into their places. Names equal
   // in form (FOO and foo) keep a fixed order by their host bytes.
   std::vector<SortKey> order;

@@ -81,7 +81,9 @@ DosError ErrorFromErrno(int error_number) {
     case ENODEV:
       return {DosFailure::kDeviceUnavailable};
     case ENOSPC:
+#ifdef EDQUOT  // Windows' C runtime has no quotas
     case EDQUOT:
+#endif
       return {DosFailure::kDiskFull};
     default:
       return {DosFailure::kDeviceIo};
@@ -93,7 +95,9 @@ DosError CreateErrorFromErrno(int error_number) {
     case ENOENT:
       return {DosFailure::kPathNotFound};
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       return {DosFailure::kPathFileAccess};
     default:
       return ErrorFromErrno(error_number);

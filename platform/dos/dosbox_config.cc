@@ -1,8 +1,10 @@
 #include "dos/dosbox_config.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <pwd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +61,12 @@ constexpr char kVariableMark = '%';
 constexpr char kDriveColon = ':';
 constexpr char kHome = '~';
 constexpr char kHostSeparator = '/';
+// As PATH separates its directories: Windows paths hold a ":" themselves.
+#ifdef _WIN32
+constexpr char kListSeparator = ';';
+#else
 constexpr char kListSeparator = ':';
+#endif
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
   const size_t first = text.find_first_not_of(blanks);
@@ -186,6 +193,17 @@ std::string ExistingInAnotherCase(std::string_view path) {
   return stat(found.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? found : std::string();
 }
 
+// A path from the host's root: "/..." on Linux; on Windows also one from a drive's root
+// ("C:\DOSGAMES", "C:/DOSGAMES").
+bool IsWholeHostPath(const std::string& path) {
+  if (!path.empty() && path.front() == kHostSeparator) return true;
+#ifdef _WIN32
+  return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+  return false;
+#endif
+}
+
 struct HostDirectory {
   std::string path;
   std::string refusal;
@@ -202,14 +220,21 @@ HostDirectory HostDirectoryOf(std::string_view word) {
       home = std::getenv("HOME");
       if (home == nullptr) return {{}, "\"~\" is the home directory, and HOME is not set"};
     } else {
+#ifdef _WIN32
+      return {{},
+              Quoted(path.substr(0, end)) +
+                  " names another user's home, which Windows keeps "
+                  "no record of here; give the whole path"};
+#else
       const passwd* account = getpwnam(user.c_str());
       if (account == nullptr)
         return {{}, "there is no user " + Quoted(user) + " for " + Quoted(path.substr(0, end))};
       home = account->pw_dir;
+#endif
     }
     path.replace(0, end, home);
   }
-  if (path.empty() || path.front() != kHostSeparator) {
+  if (!IsWholeHostPath(path)) {
     return {{},
             Quoted(path) +
                 " is a relative path, which DOSBox takes from the directory it was started "

@@ -5,6 +5,7 @@
 
 #include "dos/dos_name.h"
 #include "dos/dosbox_config.h"
+#include "dos/host_drives.h"
 
 extern char** environ;
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr char kConfigurationVariable[] = "KORVEX_DOSBOX_CONF";
 constexpr std::string_view kDriveVariablePrefix = "KORVEX_DRIVE_";
-constexpr char kDefaultDrive = 'C';
-constexpr char kDefaultDriveDirectory[] = "/";
 
 }  // namespace
 
@@ -27,7 +26,7 @@ DriveSetup DrivesFromEnvironment() {
     if (!mounts.ok()) return {{}, std::move(mounts.refusal)};
     setup.drives = std::move(mounts.drives);
   } else {
-    setup.drives.emplace(kDefaultDrive, kDefaultDriveDirectory);
+    setup.drives = HostDefaultDrives();
   }
   for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
     std::string_view text(*variable);

@@ -19,7 +19,8 @@ struct DriveSetup {
 
 // The mounts of the DOSBox configuration files that KORVEX_DOSBOX_CONF lists (separated by
 // ":"), with KORVEX_DRIVE_<letter>=<host directory> over them for each letter set (an empty
-// value counts as not set). Without a configuration, C: is "/" unless set.
+// value counts as not set). Without a configuration, the host's own drives (dos/host_drives.h:
+// C: is "/" on Linux) unless set.
 DriveSetup DrivesFromEnvironment();
 
 }  // namespace dos

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "dos/dos_device.h"
+#include "dos/host_stat.h"
 
 namespace dos {
 
@@ -37,8 +38,10 @@ FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamp
   entry.attribute = AttributeOf(info);
   entry.stamp = stamps.FromHostTime(info.st_mtime);
   if (S_ISREG(info.st_mode)) {
-    constexpr auto kLargest = std::numeric_limits<uint32_t>::max();
-    entry.size = info.st_size > kLargest ? kLargest : static_cast<uint32_t>(info.st_size);
+    constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
+    // A regular file's size is never negative; st_size is 32 bits wide on Windows.
+    const auto size = static_cast<uint64_t>(info.st_size);
+    entry.size = static_cast<uint32_t>(size > kLargest ? kLargest : size);
   }
   entry.name = std::move(name);
   return entry;
@@ -88,12 +91,12 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
 
 DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directory,
                                                 const NameForm& pattern, uint16_t mask) {
-  struct stat info {};
   if ((mask & kDirectoryAttribute) != 0 && !directory.IsDosRoot()) {
     for (const std::string_view dots : {std::string_view("."), std::string_view("..")}) {
-      if (FormMatches(pattern, DotForm(dots)) &&
-          stat(JoinHostPath(directory.host_path, dots).c_str(), &info) == 0) {
-        FoundEntry entry = EntryOf(info, std::string(dots), stamps_);
+      if (!FormMatches(pattern, DotForm(dots))) continue;
+      const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, dots));
+      if (answer.ok()) {
+        FoundEntry entry = EntryOf(answer.info, std::string(dots), stamps_);
         entry.attribute = kDirectoryAttribute;
         return entry;
       }
@@ -106,12 +109,14 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
     for (const ListedName& listed : listing->short_names) {
       if (!FormMatches(pattern, listed.form)) continue;
       const std::string host_path = JoinHostPath(directory.host_path, listed.name);
-      if (stat(host_path.c_str(), &info) != 0) {
-        resolver_.NoteHostFault(host_path, errno);
+      const HostStat answer = StatHostPath(host_path);
+      if (!answer.ok()) {
+        resolver_.NoteHostFault(host_path, answer.error);
         continue;
       }
-      if (MaskAdmits(mask, AttributeOf(info)))
-        return EntryOf(info, NameFromForm(listed.form), stamps_);
+      if (MaskAdmits(mask, AttributeOf(answer.info))) {
+        return EntryOf(answer.info, NameFromForm(listed.form), stamps_);
+      }
     }
   }
   return DosError{DosFailure::kNoMoreFiles};

@@ -1,7 +1,5 @@
 #include "dos/handle_table.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace dos {
@@ -9,32 +7,32 @@ namespace dos {
 namespace {
 
 constexpr FileHandle kFirstHandle = 5;
-constexpr int kFree = -1;
+constexpr HostDescriptor kFree = -1;
 
 }  // namespace
 
 HandleTable::~HandleTable() {
-  for (const int descriptor : descriptors_) {
-    if (descriptor != kFree) close(descriptor);
+  for (const HostDescriptor descriptor : descriptors_) {
+    if (descriptor != kFree) CloseHostFile(descriptor);
   }
 }
 
-FileHandle HandleTable::Add(int descriptor) {
+FileHandle HandleTable::Add(HostDescriptor descriptor) {
   auto free = std::find(descriptors_.begin(), descriptors_.end(), kFree);
   if (free == descriptors_.end()) free = descriptors_.insert(descriptors_.end(), kFree);
   *free = descriptor;
   return kFirstHandle + static_cast<FileHandle>(free - descriptors_.begin());
 }
 
-std::optional<int> HandleTable::Descriptor(FileHandle handle) const {
+std::optional<HostDescriptor> HandleTable::Descriptor(FileHandle handle) const {
   if (handle < kFirstHandle) return std::nullopt;
   const auto index = static_cast<size_t>(handle - kFirstHandle);
   if (index >= descriptors_.size() || descriptors_[index] == kFree) return std::nullopt;
   return descriptors_[index];
 }
 
-std::optional<int> HandleTable::Release(FileHandle handle) {
-  const std::optional<int> descriptor = Descriptor(handle);
+std::optional<HostDescriptor> HandleTable::Release(FileHandle handle) {
+  const std::optional<HostDescriptor> descriptor = Descriptor(handle);
   if (descriptor) descriptors_[static_cast<size_t>(handle - kFirstHandle)] = kFree;
   return descriptor;
 }

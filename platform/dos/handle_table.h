@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
+#include "dos/host_file.h"
 
 namespace dos {
 
@@ -18,14 +19,14 @@ class HandleTable {
 
   // Takes ownership of `descriptor` and returns its handle (the lowest free one, from 5 on,
   // as DOS hands them out after its five standard handles).
-  FileHandle Add(int descriptor);
+  FileHandle Add(HostDescriptor descriptor);
   // The descriptor behind `handle`; nothing for a handle that is not open.
-  std::optional<int> Descriptor(FileHandle handle) const;
+  std::optional<HostDescriptor> Descriptor(FileHandle handle) const;
   // Forgets `handle` and returns its descriptor for the caller to close.
-  std::optional<int> Release(FileHandle handle);
+  std::optional<HostDescriptor> Release(FileHandle handle);
 
  private:
-  std::vector<int> descriptors_;  // index = handle - first handle; -1 = free
+  std::vector<HostDescriptor> descriptors_;  // index = handle - first handle; -1 = free
 };
 
 }  // namespace dos

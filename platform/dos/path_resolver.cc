@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dos/dos_name.h"
+#include "dos/host_stat.h"
 
 namespace dos {
 
@@ -15,8 +16,8 @@ constexpr std::string_view kParent = "..";
 constexpr char kKeySeparator = '\\';
 
 bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  const HostStat answer = StatHostPath(path);
+  return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
 // DOS sees no host name that begins with "." or is blanks alone, and cannot search
@@ -40,13 +41,6 @@ std::string JoinHostPath(std::string_view directory, std::string_view name) {
   joined += directory;
   AppendHostName(joined, name);
   return joined;
-}
-
-bool IsHostRoot(const std::string& host_path) {
-  struct stat directory {};
-  struct stat root {};
-  return stat(host_path.c_str(), &directory) == 0 && stat(kHostRoot, &root) == 0 &&
-         directory.st_dev == root.st_dev && directory.st_ino == root.st_ino;
 }
 
 bool ResolvedDirectory::IsDosRoot() const {

@@ -158,7 +158,6 @@ class PathResolver {
 std::string JoinHostPath(std::string_view directory, std::string_view name);
 // Appends "/" (unless `path` ends in one) and `name`.
 void AppendHostName(std::string& path, std::string_view name);
-bool IsHostRoot(const std::string& host_path);
 
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,

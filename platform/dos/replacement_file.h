@@ -6,11 +6,12 @@
 #include <string>
 
 #include "dos/dos_error.h"
+#include "dos/host_file.h"
 
 namespace dos {
 
 struct ReplacementFile {
-  int descriptor = -1;
+  HostDescriptor descriptor = -1;
   std::string temporary_path;
   std::string final_path;
 };
@@ -21,6 +22,9 @@ struct ReplacementFile {
 DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path);
 // Renames the temporary file over its final name; the descriptor is the caller's to close.
 DosStatus CommitReplacementFile(const ReplacementFile& file);
+
+// Removes the temporary file of one that must not take its name; the descriptor is closed.
+void DiscardReplacementFile(const ReplacementFile& file);
 
 // Removes every temporary file not yet committed. Async-signal-safe: for a signal handler.
 void RemovePendingReplacementFiles();

@@ -74,6 +74,9 @@ void StatAhead::StartHelpers() {
       // A helper for each batch that waits, and no more than that.
       if (unclaimed_.size() <= helpers_.size()) return;
     }
+#ifdef _WIN32  // no signals there: console events come on a thread of their own anyway
+    helpers_.emplace_back([this] { Work(); });
+#else
     // A helper starts with every signal blocked, as it inherits this thread's mask: signals go
     // to the walk's thread only, whose state their handlers restore.
     sigset_t all;
@@ -82,6 +85,7 @@ void StatAhead::StartHelpers() {
     pthread_sigmask(SIG_BLOCK, &all, &saved);
     helpers_.emplace_back([this] { Work(); });
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
   }
 }
 

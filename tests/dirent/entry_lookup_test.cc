@@ -6,7 +6,7 @@
 
 #include "dirent/stamp_text.h"
 #include "dos/date_time_words.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,8 +27,8 @@ class EntryLookupTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  dos::LinuxDos linux_dos_{dos::DriveMap{}, dir_.path().string()};
-  testing_support::RegisterRecorder dos_{linux_dos_};
+  dos::HostDos host_dos_{dos::DriveMap{}, dir_.path().string()};
+  testing_support::RegisterRecorder dos_{host_dos_};
   dirent::EntryLookup lookup_{dos_};
 };
 

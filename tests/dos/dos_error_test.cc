@@ -21,7 +21,9 @@ TEST(DosErrorTest, HostErrorsMapToTheMessagesAProgramOnDosWouldShow) {
       {EROFS, "Permission denied", "Permission denied", 5},
       {EISDIR, "Path/File access error", "Path/File access error", 5},
       {ENOSPC, "Disk full", "Path/File access error", 39},
+#ifdef EDQUOT  // not in Windows' C runtime
       {EDQUOT, "Disk full", "Path/File access error", 39},
+#endif
       {ENOENT, "File not found", "Path not found", 2},
       {ENOTDIR, "Path not found", "Path not found", 3},
       {EMFILE, "Too many files", "Too many files", 4},

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "dos/find_first_client.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/dosbox_session.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/run_tool.h"
@@ -96,7 +96,7 @@ Answer ParseProbeLine(const std::string& line) {
 }
 
 // Our answer, asked as the probe asks.
-Answer Ask(dos::LinuxDos& dos, dos::FindFirstClient& client, const Request& request) {
+Answer Ask(dos::HostDos& dos, dos::FindFirstClient& client, const Request& request) {
   Answer answer;
   if (request.op == Op::kOpen) {
     const dos::DosResult<dos::FileHandle> file = dos.Open(request.path, dos::OpenMode::kRead);
@@ -618,9 +618,8 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };
-  dos::LinuxDos from_root(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
-  dos::LinuxDos from_sub(dos::DriveMap{{'C', tree.path().string()}},
-                         (tree.path() / "SUB").string());
+  dos::HostDos from_root(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
+  dos::HostDos from_sub(dos::DriveMap{{'C', tree.path().string()}}, (tree.path() / "SUB").string());
   dos::FindFirstClient root_client(from_root);
   dos::FindFirstClient sub_client(from_sub);
   std::vector<int> shown(KnownDifferences().size(), 0);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "dos/find_first_client.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -25,7 +25,7 @@ class FaultyDosTest : public ::testing::Test {
   }
 
   testing_support::TempDir root_;
-  dos::LinuxDos real_;
+  dos::HostDos real_;
   FaultyDos faulty_;
 };
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -50,7 +50,7 @@ class FileServicesTest : public ::testing::Test {
   }
 
   TempDir root_;
-  dos::LinuxDos dos_;
+  dos::HostDos dos_;
 };
 
 TEST_F(FileServicesTest, OpenFindsANameInAnyCaseAndReadsAtOffsets) {

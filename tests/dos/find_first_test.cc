@@ -10,14 +10,14 @@
 
 #include "dos/date_time_words.h"
 #include "dos/find_first_client.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using dos::DriveMap;
-using dos::LinuxDos;
+using dos::HostDos;
 using testing_support::LocalTime;
 using testing_support::ScopedTimeZone;
 using testing_support::SetModificationTime;
@@ -75,7 +75,7 @@ class FindFirstTest : public ::testing::Test {
   }
 
   TempDir root_;
-  LinuxDos dos_;
+  HostDos dos_;
   dos::FindFirstClient search_;
 };
 
@@ -116,7 +116,9 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\.hidden", nullptr},  // not even by their exact host name
       {"C:\\?HIDDEN", nullptr},
       {"C:\\NOEXT.", "NOEXT"},  // "noext." is no 8.3 name, found by its full name only
+#ifndef _WIN32                  // Windows drops the dot of "noext." and makes the file NOEXT
       {"C:\\NOEXT", nullptr},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search_path);
@@ -336,7 +338,7 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   EXPECT_EQ(drives.count('E'), 0u);
   EXPECT_EQ(drives.count('F'), 0u);
 
-  LinuxDos dos(drives);
+  HostDos dos(drives);
   dos::FindFirstClient search(dos);
   ASSERT_TRUE(Search(search, "Q:\\MAPPED.TXT").found);
   EXPECT_EQ(search.TransferArea().Name(), "MAPPED.TXT");
@@ -368,12 +370,10 @@ TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
     EXPECT_EQ(search_.TransferArea().Attribute(), 0x40);
     EXPECT_EQ(search_.TransferArea().Size(), 0u);
     // The current date: today's date word (the search ran between these two readings).
-    std::tm today{};
-    gmtime_r(&before, &today);
+    const std::tm today = *std::gmtime(&before);
     const uint16_t date = dos::PackDate(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
     const std::time_t after = std::time(nullptr);
-    std::tm later{};
-    gmtime_r(&after, &later);
+    const std::tm later = *std::gmtime(&after);
     if (later.tm_mday == today.tm_mday) {
       EXPECT_EQ(search_.TransferArea().Date(), date);
     }

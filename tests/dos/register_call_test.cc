@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "dos/transfer_area.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,7 +40,7 @@ class RegisterCallTest : public ::testing::Test {
   std::span<uint8_t> Area() { return dos_.Memory().Bytes(area_, dos::kTransferAreaSize); }
 
   testing_support::TempDir root_;
-  dos::LinuxDos dos_;
+  dos::HostDos dos_;
   uint16_t area_;
   uint16_t search_path_;
 };

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "farea/cut_at_nul.h"
 #include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
@@ -28,8 +28,8 @@ std::string ShownName(const farea::AreaFile& file) {
 class AreaFileTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
-  dos::LinuxDos linux_dos_{dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()};
-  testing_support::RegisterRecorder dos_{linux_dos_};
+  dos::HostDos host_dos_{dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string()};
+  testing_support::RegisterRecorder dos_{host_dos_};
   console::Console console_;
   farea::AreaFile file_{dos_, console_};
 };

@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "console/terminal_view.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "planner/run_driver.h"
 #include "tests/fault/fault_run.h"
 #include "tests/run/kormak_process.h"
@@ -43,7 +43,7 @@ enum class Painting { kEveryOperation, kAsTheViewThrottlesIt };
 // after every operation, rows that a later row overwrites reach the terminal too.
 TerminalRun RunOnTerminal(const TempDir& dir, const std::string& tail, Painting painting) {
   const testing_support::OutputFile terminal_file;
-  dos::LinuxDos dos(dos::DriveMap{{'C', dir.path().string()}}, dir.path().string());
+  dos::HostDos dos(dos::DriveMap{{'C', dir.path().string()}}, dir.path().string());
   auto now = std::chrono::steady_clock::now();
   console::TerminalView::Clock clock = std::chrono::steady_clock::now;
   if (painting == Painting::kEveryOperation) {

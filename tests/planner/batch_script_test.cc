@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/faulty_dos.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,8 +15,8 @@ using testing_support::DosCallKind;
 class BatchScriptTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
-  dos::LinuxDos linux_dos_{dos::DriveMap{}, dir_.path().string()};
-  testing_support::FaultyDos dos_{linux_dos_};
+  dos::HostDos host_dos_{dos::DriveMap{}, dir_.path().string()};
+  testing_support::FaultyDos dos_{host_dos_};
   planner::BatchScript batch_{dos_};
 };
 

@@ -15,8 +15,8 @@ constexpr std::string_view kLaterShown = "06-09-95 14:05:42";
 }  // namespace
 
 BoardRun::BoardRun(bool interactive, dos::LookaheadWidth lookahead)
-    : linux_dos_(dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string(), lookahead),
-      dos_(linux_dos_),
+    : host_dos_(dos::DriveMap{{'C', dir_.path().string()}}, dir_.path().string(), lookahead),
+      dos_(host_dos_),
       keyboard_(interactive) {}
 
 void BoardRun::LayOut(std::string_view description, const tools::BoardOptions& options) {

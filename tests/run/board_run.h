@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "dos/linux_dos.h"
+#include "dos/host_dos.h"
 #include "tests/support/faulty_dos.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -43,12 +43,12 @@ class BoardRun {
   const console::ScreenModel& Screen() const { return console_.Screen(); }
   std::vector<std::string> ShownRows() const;
   testing_support::FaultyDos& Dos() { return dos_; }
-  const dos::LinuxDos& Host() const { return linux_dos_; }
+  const dos::HostDos& Host() const { return host_dos_; }
   UnpressedKeyboard& Keyboard() { return keyboard_; }
 
  private:
   testing_support::TempDir dir_;
-  dos::LinuxDos linux_dos_;
+  dos::HostDos host_dos_;
   testing_support::FaultyDos dos_;
   console::Console console_;
   UnpressedKeyboard keyboard_;

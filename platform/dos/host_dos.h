@@ -1,5 +1,5 @@
-// DOS services emulated on the Linux file system: find first as DOS answers it, and the file
-// services, with names resolved by DOS rules (drive map, 8.3 matching, case).
+// DOS services emulated on the host file system (Linux or Windows): find first as DOS answers
+// it, and the file services, with names resolved by DOS rules (drive map, 8.3 matching, case).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +19,16 @@ namespace dos {
 // 43-byte area of the segment until AH=1Ah names another. A DS:DX outside the data segment
 // (or a transfer area that would run past its end) fails with carry and AX = 9, the DOS code
 // for an invalid memory address.
-class LinuxDos : public DosServices {
+class HostDos : public DosServices {
  public:
   // Paths without a drive letter are host paths, relative ones from `current_directory`. With
   // more than one lookup in flight, the final stats of hinted searches are taken ahead on
   // helper threads, which end with EndLookAhead or the services.
-  explicit LinuxDos(DriveMap drives, std::string current_directory = ".",
-                    LookaheadWidth lookahead = {});
-  ~LinuxDos() override;
-  LinuxDos(const LinuxDos&) = delete;
-  LinuxDos& operator=(const LinuxDos&) = delete;
+  explicit HostDos(DriveMap drives, std::string current_directory = ".",
+                   LookaheadWidth lookahead = {});
+  ~HostDos() override;
+  HostDos(const HostDos&) = delete;
+  HostDos& operator=(const HostDos&) = delete;
 
   DataSegment& Memory() override;
   void CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) override;

@@ -1,10 +1,6 @@
-#include "dos/linux_dos.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "dos/host_dos.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <unordered_map>
 
 #include "dos/file_path.h"
@@ -32,7 +28,7 @@ struct ServiceOutcome {
 
 }  // namespace
 
-struct LinuxDos::State {
+struct HostDos::State {
   State(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
       : resolver(std::move(drives), std::move(current_directory)),
         find_first(resolver),
@@ -65,7 +61,7 @@ struct LinuxDos::State {
   std::vector<QueuedLookup> predicted;  // kept between hints so that its room is reused
 };
 
-ServiceOutcome LinuxDos::State::SetTransferArea(const RegisterSet& registers) {
+ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
   if (registers.ds != DataSegment::kSegment ||
       size_t{registers.dx} + kTransferAreaSize > DataSegment::kSize) {
     return {true, kInvalidAddressCode};
@@ -74,7 +70,7 @@ ServiceOutcome LinuxDos::State::SetTransferArea(const RegisterSet& registers) {
   return {false, registers.ax};
 }
 
-ServiceOutcome LinuxDos::State::FindFirstEntry(const RegisterSet& registers) {
+ServiceOutcome HostDos::State::FindFirstEntry(const RegisterSet& registers) {
   if (registers.ds != DataSegment::kSegment) return {true, kInvalidAddressCode};
   const std::span<const uint8_t> rest = memory.From(registers.dx);
   const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
@@ -88,28 +84,28 @@ ServiceOutcome LinuxDos::State::FindFirstEntry(const RegisterSet& registers) {
   return {false, 0};
 }
 
-LinuxDos::LinuxDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
+HostDos::HostDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
     : state_(std::make_unique<State>(std::move(drives), std::move(current_directory), lookahead)) {}
 
-LinuxDos::~LinuxDos() = default;
+HostDos::~HostDos() = default;
 
-DataSegment& LinuxDos::Memory() {
+DataSegment& HostDos::Memory() {
   return state_->memory;
 }
 
-const std::vector<HostFault>& LinuxDos::HostFaults() const {
+const std::vector<HostFault>& HostDos::HostFaults() const {
   return state_->resolver.Faults().All();
 }
 
-uint64_t LinuxDos::DirectoryListingsRead() const {
+uint64_t HostDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
 }
 
-uint64_t LinuxDos::StatsTakenAhead() const {
+uint64_t HostDos::StatsTakenAhead() const {
   return state_->ahead ? state_->ahead->Answered() : 0;
 }
 
-void LinuxDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
+void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
   RegisterSet registers = in;  // `in` and `out` may be one block
   if (registers.ds == kKeepSegment) registers.ds = DataSegment::kSegment;
   if (registers.es == kKeepSegment) registers.es = kInitialExtraSegment;
@@ -132,16 +128,16 @@ void LinuxDos::CallDosService(uint8_t interrupt, const RegisterSet& in, Register
   out = registers;
 }
 
-DosResult<FileHandle> LinuxDos::Open(std::string_view name, OpenMode mode) {
+DosResult<FileHandle> HostDos::Open(std::string_view name, OpenMode mode) {
   const DosResult<std::string> path =
       HostFilePath(state_->resolver, name, FileIntent::kOpen, state_->scratch_path);
   if (!path.ok()) return path.error();
-  const DosResult<int> descriptor = OpenHostFile(path.value(), mode);
+  const DosResult<HostDescriptor> descriptor = OpenHostFile(path.value(), mode);
   if (!descriptor.ok()) return descriptor.error();
   return state_->files.Add(descriptor.value());
 }
 
-DosResult<FileHandle> LinuxDos::Create(std::string_view name) {
+DosResult<FileHandle> HostDos::Create(std::string_view name) {
   const DosResult<std::string> path =
       HostFilePath(state_->resolver, name, FileIntent::kCreate, state_->scratch_path);
   if (!path.ok()) return path.error();
@@ -152,79 +148,49 @@ DosResult<FileHandle> LinuxDos::Create(std::string_view name) {
   return handle;
 }
 
-DosResult<size_t> LinuxDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
-  const std::optional<int> descriptor = state_->files.Descriptor(file);
-  if (!descriptor) return ErrorFromErrno(EBADF);
-  size_t done = 0;
-  while (done < into.size()) {
-    const ssize_t got = pread(*descriptor, into.data() + done, into.size() - done,
-                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
-    }
-    done += static_cast<size_t>(got);
-  }
-  return done;
+DosResult<size_t> HostDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return HostBadHandleError();
+  return ReadHostFileAt(*descriptor, offset, into);
 }
 
-DosStatus LinuxDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
-  const std::optional<int> descriptor = state_->files.Descriptor(file);
-  if (!descriptor) return ErrorFromErrno(EBADF);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(*descriptor, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
-    }
-    // A device that takes nothing more would otherwise keep the loop going for ever.
-    if (put == 0) return DosError{DosFailure::kDiskFull};
-    done += static_cast<size_t>(put);
-  }
-  return DosOk{};
+DosStatus HostDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return HostBadHandleError();
+  return WriteHostFile(*descriptor, bytes);
 }
 
-DosResult<int64_t> LinuxDos::Length(FileHandle file) {
-  const std::optional<int> descriptor = state_->files.Descriptor(file);
-  if (!descriptor) return ErrorFromErrno(EBADF);
-  // Cheaper than fstat, and asked before every record of a large FAREA.DAT.
-  const off_t end = lseek(*descriptor, 0, SEEK_END);
-  if (end < 0) return ErrorFromErrno(errno);
-  return static_cast<int64_t>(end);
+DosResult<int64_t> HostDos::Length(FileHandle file) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return HostBadHandleError();
+  // Cheaper than asking for the file's attributes, and asked before every record of a large
+  // FAREA.DAT.
+  return SeekHostFileToEnd(*descriptor);
 }
 
-DosStatus LinuxDos::Truncate(FileHandle file) {
-  const std::optional<int> descriptor = state_->files.Descriptor(file);
-  if (!descriptor) return ErrorFromErrno(EBADF);
-  if (ftruncate(*descriptor, 0) != 0 || lseek(*descriptor, 0, SEEK_SET) != 0) {
-    return ErrorFromErrno(errno);
-  }
-  return DosOk{};
+DosStatus HostDos::Truncate(FileHandle file) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (!descriptor) return HostBadHandleError();
+  return TruncateHostFile(*descriptor);
 }
 
-DosStatus LinuxDos::Close(FileHandle file) {
-  const std::optional<int> descriptor = state_->files.Release(file);
-  if (!descriptor) return ErrorFromErrno(EBADF);
-  // The descriptor is gone whatever close says; EINTR must not lead to a second close.
-  const bool closed = close(*descriptor) == 0 || errno == EINTR;
-  const int close_error = errno;
+DosStatus HostDos::Close(FileHandle file) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Release(file);
+  if (!descriptor) return HostBadHandleError();
+  const DosStatus closed = CloseHostFile(*descriptor);
   const auto replacement = state_->replacements.find(file);
-  if (replacement == state_->replacements.end()) {
-    return closed ? DosStatus(DosOk{}) : ErrorFromErrno(close_error);
-  }
+  if (replacement == state_->replacements.end()) return closed;
   const ReplacementFile done = std::move(replacement->second);
   state_->replacements.erase(replacement);
   // A file whose last bytes may not have reached the disk must not take the name.
-  if (!closed) {
-    unlink(done.temporary_path.c_str());
-    return ErrorFromErrno(close_error);
+  if (!closed.ok()) {
+    DiscardReplacementFile(done);
+    return closed;
   }
   return CommitReplacementFile(done);
 }
 
-void LinuxDos::LookAhead(std::span<const std::string_view> search_paths) {
+void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   if (!state_->ahead) return;
   state_->predicted.clear();
   // While no path has been resolved step by step, every search stats its path as written
@@ -249,7 +215,7 @@ void LinuxDos::LookAhead(std::span<const std::string_view> search_paths) {
   state_->ahead->Queue(state_->predicted);
 }
 
-void LinuxDos::EndLookAhead() {
+void HostDos::EndLookAhead() {
   if (state_->ahead) state_->ahead->Stop();
 }
 

@@ -1,5 +1,3 @@
-#include "dos/host_stat.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,9 +6,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "dos/host_stat.h"
+
 namespace dos {
 
 namespace {
+
+constexpr char kHostRoot[] = "/";
 
 struct NameHash {
   using is_transparent = void;
@@ -50,6 +52,13 @@ HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
   if (stat(host_path.c_str(), &answer.info) != 0) answer.error = errno;
   return answer;
+}
+
+bool IsHostRoot(const std::string& host_path) {
+  const HostStat directory = StatHostPath(host_path);
+  const HostStat root = StatHostPath(kHostRoot);
+  return directory.ok() && root.ok() && directory.info.st_dev == root.info.st_dev &&
+         directory.info.st_ino == root.info.st_ino;
 }
 
 HostStat StatThroughKeptDirectory(const std::string& host_path) {

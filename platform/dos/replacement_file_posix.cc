@@ -1,5 +1,3 @@
-#include "dos/replacement_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "dos/replacement_file.h"
 
 namespace dos {
 
@@ -81,21 +81,23 @@ DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) 
       DirectoryPart(final_path) + "." + NamePart(final_path) + "." + std::to_string(getpid());
   ReplacementFile file;
   file.final_path = final_path;
+  int descriptor = -1;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     file.temporary_path = prefix + "." + std::to_string(counter++);
     // Registered first, so that a signal between the create and the registration cannot
     // leave the file behind.
     AddPending(file.temporary_path);
-    file.descriptor = open(file.temporary_path.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
-    if (file.descriptor >= 0) break;
+    descriptor = open(file.temporary_path.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    if (descriptor >= 0) break;
     const int error = errno;
     RemovePending(file.temporary_path);
     if (error != EEXIST) return CreateErrorFromErrno(error);
   }
-  if (file.descriptor < 0) return DosError{DosFailure::kPathFileAccess};
+  if (descriptor < 0) return DosError{DosFailure::kPathFileAccess};
   // The new file keeps the permissions the old one had.
-  if (kept_mode != 0) fchmod(file.descriptor, kept_mode);
+  if (kept_mode != 0) fchmod(descriptor, kept_mode);
+  file.descriptor = descriptor;
   return file;
 }
 
@@ -106,6 +108,11 @@ DosStatus CommitReplacementFile(const ReplacementFile& file) {
   RemovePending(file.temporary_path);
   if (renamed != 0) return ErrorFromErrno(error);
   return DosOk{};
+}
+
+void DiscardReplacementFile(const ReplacementFile& file) {
+  unlink(file.temporary_path.c_str());
+  RemovePending(file.temporary_path);
 }
 
 void RemovePendingReplacementFiles() {

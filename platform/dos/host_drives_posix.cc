@@ -1,0 +1,9 @@
+#include "dos/host_drives.h"
+
+namespace dos {
+
+DriveMap HostDefaultDrives() {
+  return {{'C', "/"}};
+}
+
+}  // namespace dos
