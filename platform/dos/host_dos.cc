@@ -40,7 +40,8 @@ struct HostDos::State {
               return PathResolver::SpeltInListing(lookup.search_path, *lookup.directory,
                                                   lookup.host_path);
             }
-            return resolver.SpeltAsWritten(lookup.search_path, lookup.host_path);
+            return lookup.as_written &&
+                   resolver.SpeltAsWritten(lookup.search_path, lookup.host_path);
           });
       resolver.TakeStatsFrom(ahead.get());
     }
@@ -198,19 +199,20 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   const bool as_written = state_->resolver.RemembersNoDirectory();
   for (const std::string_view search_path : search_paths) {
     if (as_written) {
-      state_->predicted.push_back({std::string(search_path), {}, nullptr});
+      state_->predicted.push_back({std::string(search_path), {}, nullptr, true});
       continue;
     }
     // A name in a remembered directory is resolved by the helpers from its kept listing.
     if (std::shared_ptr<const KeptDirectory> kept =
             state_->resolver.KeptDirectoryOfText(search_path)) {
-      state_->predicted.push_back({std::string(search_path), {}, std::move(kept)});
+      state_->predicted.push_back({std::string(search_path), {}, std::move(kept), false});
       continue;
     }
     ParseDosPath(search_path, state_->scratch_path);
     std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
-    if (host_path) state_->predicted.push_back({{}, std::move(*host_path), nullptr});
+    state_->predicted.push_back(
+        {std::string(search_path), host_path.value_or(std::string()), nullptr, false});
   }
   state_->ahead->Queue(state_->predicted);
 }

@@ -84,6 +84,10 @@ class PathResolver {
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
+  // A search of `search_path` begins: its stat taken ahead, if any, is the next one to answer.
+  void BeginSearch(std::string_view search_path) {
+    if (ahead_ != nullptr) ahead_->Searching(search_path);
+  }
 
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
