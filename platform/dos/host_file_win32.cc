@@ -30,9 +30,12 @@ DWORD AccessOf(OpenMode mode) {
   return GENERIC_READ;
 }
 
-bool IsDirectory(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+DWORD AttributesOf(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str());
+}
+
+bool Has(DWORD attributes, DWORD attribute) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
 }
 
 // Checks what was opened: a disk file, not a device or a pipe.
@@ -48,8 +51,14 @@ DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mo
   const std::optional<std::wstring> windows_path = WindowsPath(host_path);
   if (!windows_path) return DosError{DosFailure::kFileNotFound};
   const std::wstring& path = *windows_path;
+  const DWORD attributes = AttributesOf(path);
   // Windows opens no directory as a file; DOS calls that an access error, not a denial.
-  if (IsDirectory(path)) return DosError{DosFailure::kPathFileAccess};
+  if (Has(attributes, FILE_ATTRIBUTE_DIRECTORY)) return DosError{DosFailure::kPathFileAccess};
+  // DOS refuses to write a read-only file whoever asks (under wine run as root, Windows
+  // itself would not).
+  if (mode != OpenMode::kRead && Has(attributes, FILE_ATTRIBUTE_READONLY)) {
+    return DosError{DosFailure::kPermissionDenied};
+  }
   const HANDLE handle = CreateFileW(path.c_str(), AccessOf(mode), kShareMode, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ErrorFromWindowsError(GetLastError());

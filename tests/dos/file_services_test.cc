@@ -1,8 +1,10 @@
 // The file services over real files: name resolution, reads, writes and every failure text.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -22,6 +24,7 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+#ifndef _WIN32
 // Runs the body with the effective user "nobody" when the test runs as root, so that file
 // permissions count.
 template <typename Body>
@@ -36,6 +39,7 @@ void AsUnprivilegedUser(Body body) {
     ASSERT_EQ(seteuid(0), 0);
   }
 }
+#endif
 
 class FileServicesTest : public ::testing::Test {
  protected:
@@ -81,7 +85,9 @@ TEST_F(FileServicesTest, CreateReplacesAnExistingNameInAnyCaseOrMakesItAsGiven) 
   ASSERT_TRUE(dos_.Write(created.value(), Bytes("DUNVREL /F:2\r\n")).ok());
   ASSERT_TRUE(dos_.Close(created.value()).ok());
   EXPECT_EQ(root_.Read("KORMAKX.BAT"), "DUNVREL /F:1\r\nDUNVREL /F:2\r\n");
+#ifndef _WIN32  // Windows finds a name in any case
   EXPECT_FALSE(root_.Exists("kormakx.bat"));
+#endif
 
   const DosResult<FileHandle> fresh = dos_.Create("C:\\New.Bat");
   ASSERT_TRUE(fresh.ok());
@@ -104,6 +110,20 @@ TEST_F(FileServicesTest, LengthSeeksToTheEndSoThatALaterWriteAppends) {
   EXPECT_EQ(root_.Read("data.bin"), "ab23456789c");
 }
 
+#ifdef _WIN32
+// Windows marks a file read-only itself, for every user.
+TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
+  const auto file = root_.Write("FAREA.DAT", "x");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kReadWrite)), "Permission denied");
+  EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kWrite)), "Permission denied");
+  EXPECT_EQ(ErrorText(dos_.Open("FAREA.DAT", OpenMode::kRead)), "(opened)");
+  EXPECT_EQ(ErrorText(dos_.Create("C:\\FAREA.DAT")), "Permission denied");
+  EXPECT_EQ(root_.Read("FAREA.DAT"), "x");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+}
+#else
 TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
   const auto file = root_.Write("FAREA.DAT", "x");
   using std::filesystem::perms;
@@ -119,11 +139,14 @@ TEST_F(FileServicesTest, ReadOnlyFilesOpenForReadingOnly) {
     EXPECT_EQ(ErrorText(dos_.Create("C:\\NEW.BAT")), "Permission denied");  // C: is not writable
   });
 }
+#endif
 
 TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
   root_.MakeDir("adir");
   root_.Write(".profile", "a name DOS cannot see");
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((root_.path() / "pipe").c_str(), 0600), 0);
+#endif
   struct Case {
     const char* name;
     bool create;
@@ -141,9 +164,12 @@ TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
       {"C:\\ADIR", false, OpenMode::kReadWrite, "Path/File access error"},
       {"C:\\ADIR", true, OpenMode::kWrite, "Path/File access error"},
       {"C:\\ADIR\\", false, OpenMode::kRead, "Path/File access error"},
+// No FIFOs on Windows.
+#ifndef _WIN32
       {"C:\\PIPE", false, OpenMode::kRead, "Device unavailable"},  // would block without a writer
       {"C:\\PIPE", false, OpenMode::kWrite, "Device unavailable"},
       {"C:\\PIPE", true, OpenMode::kWrite, "Device unavailable"},
+#endif
       {"C:\\NUL", false, OpenMode::kRead, "Device unavailable"},
       {"C:\\F?AREA.DAT", false, OpenMode::kRead, "File not found"},
       {"C:\\K*.BAT", true, OpenMode::kWrite, "Path/File access error"},
@@ -154,6 +180,7 @@ TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
   }
 }
 
+#ifndef _WIN32  // links, /dev/full and descriptor flags are Linux's
 // A created file is written beside the name and renamed over it when closed: the old file
 // stays whole until then, and a link of that name is replaced, never written through.
 TEST_F(FileServicesTest, CreateReplacesTheNameOnlyWhenClosedAndNeverWritesThroughALink) {
@@ -182,6 +209,8 @@ TEST_F(FileServicesTest, CreateReplacesTheNameOnlyWhenClosedAndNeverWritesThroug
                           std::filesystem::directory_iterator()),
             4);
 }
+
+#endif
 
 TEST_F(FileServicesTest, TruncateEmptiesACreatedFileBeforeItTakesTheName) {
   root_.Write("KORMAKX.BAT", "an earlier plan");
@@ -214,6 +243,7 @@ TEST_F(FileServicesTest, HandlesAreSmallNumbersAndABadOneFailsCleanly) {
   EXPECT_FALSE(dos_.Close(second).ok());  // closed twice
 }
 
+#ifndef _WIN32
 TEST_F(FileServicesTest, OpenedFilesAreNotInheritedByPrograms) {
   root_.Write("a.dat", "a");
   const FileHandle file = dos_.Open("A.DAT", OpenMode::kRead).value();
@@ -230,5 +260,6 @@ TEST_F(FileServicesTest, OpenedFilesAreNotInheritedByPrograms) {
   EXPECT_TRUE(found_cloexec);
   dos_.Close(file);
 }
+#endif
 
 }  // namespace
