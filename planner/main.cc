@@ -30,9 +30,9 @@ constexpr std::string_view kUsage =
     "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
     "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, the report not written or a\n"
-    "file not looked up for a reason named on standard error, 2 drives not set up,\n"
-    "255 kormakx.bat not created.\n";
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, or a failure of the host\n"
+    "named on standard error (the report not written, a file not looked up, the run stopped\n"
+    "by what the host ran out of), 2 drives not set up, 255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
