@@ -9,8 +9,9 @@ constexpr int kSuccessStatus = 0;
 constexpr int kOpeningFailedStatus = 0;
 // The batch script could not be written whole, or a record of FAREA.DAT could not be read.
 constexpr int kIncompleteStatus = 1;
-// Something DOS has no word for went wrong on the host: the report could not be written, or a
-// lookup failed for a reason other than a missing name.
+// Something DOS has no word for went wrong on the host: the report could not be written, a
+// lookup failed for a reason other than a missing name, or the host ran out of what the run
+// needs (memory, threads).
 constexpr int kHostFailureStatus = 1;
 // The drives could not be set up (a DOSBox configuration line that is not read): the run did
 // not start.

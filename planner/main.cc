@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,5 +97,12 @@ int main(int argc, char** argv) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kVersion));
   }
-  return Run(argc, argv, descriptors);
+  try {
+    return Run(argc, argv, descriptors);
+  } catch (const std::exception& failure) {
+    // The host ran out of something DOS has no word for (memory, threads); the run driver has
+    // left kormakx.bat as it was.
+    console::WriteAllBytes(kStandardError, std::string("kormak: ") + failure.what() + "\n");
+    return planner::kHostFailureStatus;
+  }
 }

@@ -35,7 +35,8 @@ class RunDriver {
   RunDriver(const RunDriver&) = delete;
   RunDriver& operator=(const RunDriver&) = delete;
 
-  // The whole run, once; returns the exit status.
+  // The whole run, once; returns the exit status. An exception that escapes a step (an end
+  // that is none of the run's own) goes on to the caller, with kormakx.bat left as it was.
   int Run();
 
  private:
@@ -46,6 +47,8 @@ class RunDriver {
     dos::DosError error;
   };
 
+  // The steps of the run and its own ends.
+  int RunSteps();
   // Every step that can fail goes through here; true when it succeeded.
   bool StepSucceeded(dos::DosStatus status);
   bool PlaceCursor(int32_t row, int column);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host_tests::HostResult;
-using host_tests::Output;
+using run_tests::ProcessResult;
 
 constexpr std::string_view kBoard = R"(
 Due   | due.lst   | 1995-06-09 14:05:42 | due.idx   | 1995-06-08 10:00:00
@@ -46,16 +46,6 @@ bool Same(const FileFacts& a, const FileFacts& b) {
          a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-// Files of the directory that are no part of a board: a temporary file left behind shows here.
-std::vector<std::string> Leftovers(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".")) names.push_back(name);
-  }
-  return names;
-}
-
 TEST(BatchReplacementTest, ALinkNamedKormakxBatIsReplacedAndItsTargetKeepsBytesAndTime) {
   for (const char* target : {"FAREA.DAT", "due.idx"}) {
     for (const bool hard : {false, true}) {
@@ -69,13 +59,13 @@ TEST(BatchReplacementTest, ALinkNamedKormakxBatIsReplacedAndItsTargetKeepsBytesA
         fs::create_symlink(target, link);
       }
       const FileFacts before = Facts(dir.path() / target);
-      const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kFile);
+      const ProcessResult result = run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc);
       EXPECT_EQ(result.status, 0);
       const FileFacts after = Facts(dir.path() / target);
       EXPECT_TRUE(Same(before, after)) << "the link's target changed";
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
       EXPECT_EQ(dir.Read("kormakx.bat"), testing_support::AreaCommands(1));
-      EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+      EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
     }
   }
 }
@@ -85,7 +75,7 @@ TEST(BatchReplacementTest, TheNameKeepsItsCaseAndTheOldFileItsPermissions) {
   tools::LayOutBoard(tools::ParseBoardDescription(kBoard), dir.path());
   const fs::path old_file = dir.Write("KORMAKX.BAT", "an earlier, longer plan\r\n");
   fs::permissions(old_file, fs::perms::owner_all | fs::perms::group_read);
-  EXPECT_EQ(host_tests::RunKormak(dir.path(), {}, Output::kFile).status, 0);
+  EXPECT_EQ(run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc).status, 0);
   EXPECT_EQ(dir.Read("KORMAKX.BAT"), testing_support::AreaCommands(1));
   EXPECT_FALSE(dir.Exists("kormakx.bat"));
   EXPECT_EQ(fs::status(old_file).permissions(), fs::perms::owner_all | fs::perms::group_read);
@@ -94,11 +84,11 @@ TEST(BatchReplacementTest, TheNameKeepsItsCaseAndTheOldFileItsPermissions) {
 TEST(BatchReplacementTest, AFailedOpeningOfFareaDatLeavesAnEmptyBatchFile) {
   const testing_support::TempDir dir;
   dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
-  const HostResult result = host_tests::RunKormak(dir.path(), {"nowhere"}, Output::kFile);
+  const ProcessResult result = run_tests::RunKormak(dir.path(), {"nowhere"}, host_tests::kInUtc);
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.output.find("Error Opening: "), std::string::npos);
   EXPECT_EQ(dir.Read("kormakx.bat"), "");
-  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
 }
 
 // What cannot take the name fails before FAREA.DAT is opened, with the report DOS would give.
@@ -123,13 +113,13 @@ TEST(BatchReplacementTest, ANameThatCannotBeReplacedEndsWithTheUntrappedReport) 
                     c.writable_directory
                         ? fs::perms::all
                         : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    const HostResult result = host_tests::RunAsOrdinaryUser(dir.path());
+    const ProcessResult result = host_tests::RunAsOrdinaryUser(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.output,
               "\r\nPermission denied in line 0 of module KORMAK   at address 0000:0000\r\n");
     EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
-    EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
   }
 }
 
@@ -142,22 +132,22 @@ TEST(BatchReplacementTest, TwoRunsAtOnceInOneDirectoryEachLeaveAWholePlan) {
                      {.farea_path = "big/FAREA.DAT"});
   tools::LayOutBoard(tools::ParseBoardDescription(kBoard), dir.path(),
                      {.farea_path = "small/FAREA.DAT"});
-  const std::string big_plan = host_tests::IndexLines(1500);
+  const std::string big_plan = testing_support::IndexLines(1500);
   const std::string small_plan = testing_support::AreaCommands(1);
   // The small run starts a little later in each pair, so that it overlaps every part of the
   // large one: its start, its writing, its end.
   const auto started = std::chrono::steady_clock::now();
-  host_tests::RunKormak(dir.path(), {"big"}, Output::kFile);
+  run_tests::RunKormak(dir.path(), {"big"}, host_tests::kInUtc);
   const auto step = (std::chrono::steady_clock::now() - started) / kPairs;
   int big_last = 0;
   for (int pair = 0; pair < kPairs; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
-    HostResult big;
-    HostResult small;
-    std::thread first([&] { big = host_tests::RunKormak(dir.path(), {"big"}, Output::kFile); });
+    ProcessResult big;
+    ProcessResult small;
+    std::thread first([&] { big = run_tests::RunKormak(dir.path(), {"big"}, host_tests::kInUtc); });
     std::thread second([&] {
       std::this_thread::sleep_for(step * pair);
-      small = host_tests::RunKormak(dir.path(), {"small"}, Output::kFile);
+      small = run_tests::RunKormak(dir.path(), {"small"}, host_tests::kInUtc);
     });
     first.join();
     second.join();
@@ -168,7 +158,32 @@ TEST(BatchReplacementTest, TwoRunsAtOnceInOneDirectoryEachLeaveAWholePlan) {
     if (batch == big_plan) ++big_last;
   }
   RecordProperty("pairs in which the larger run renamed last", big_last);
-  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
+// A failure that is none of the run's own ends (memory or threads run out inside a service)
+// must not put a partial plan in place: kormakx.bat stays as it was, as for a signal.
+TEST(BatchReplacementTest, AnExceptionThatEndsTheRunKeepsTheOldPlanAndLeavesNoTemporaryFile) {
+  const struct {
+    const char* what;
+    testing_support::DosCallKind kind;
+    int call;
+  } cases[] = {
+      {"during the walk", testing_support::DosCallKind::kFindFirst, 3},
+      {"writing the plan", testing_support::DosCallKind::kWrite, 1},
+      {"opening FAREA.DAT", testing_support::DosCallKind::kOpen, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fault_tests::FaultRun run;
+    run.LayOut(fault_tests::TypicalBoard());
+    const testing_support::TempDir& dir = run.Board().Dir();
+    dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
+    run.Board().Dos().ThrowAtCall(c.kind, c.call);
+    EXPECT_THROW(run.Run(), std::runtime_error);
+    EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+    EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
+  }
 }
 
 // A batch file that cannot be written whole is left empty: a partial plan would be run as if

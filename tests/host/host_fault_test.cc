@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/host/host_process.h"
+#include "tests/run/board_run.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -16,8 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host_tests::HostResult;
-using host_tests::Output;
+using run_tests::ProcessResult;
 
 // The last area's list file is found by a wildcard search (its file is made by the test).
 constexpr std::string_view kBoard = R"(
@@ -39,7 +39,7 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
   if (geteuid() == 0) KORMAK_REQUIRE_TOOL("setpriv");
   const testing_support::TempDir expected_dir;
   tools::LayOutBoard(tools::ParseBoardDescription(kMissingBoard), expected_dir.path());
-  const HostResult expected = host_tests::RunKormak(expected_dir.path(), {}, Output::kFile);
+  const ProcessResult expected = run_tests::RunKormak(expected_dir.path(), {}, host_tests::kInUtc);
   ASSERT_EQ(expected.status, 0);
 
   const testing_support::TempDir dir;
@@ -53,7 +53,7 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
   for (const char* hidden : {"sub", "wild"}) {
     fs::permissions(dir.path() / hidden, fs::perms::owner_read | fs::perms::owner_write);
   }
-  const HostResult result = host_tests::RunAsOrdinaryUser(dir.path());
+  const ProcessResult result = host_tests::RunAsOrdinaryUser(dir.path());
   for (const char* hidden : {"sub", "wild"}) {
     fs::permissions(dir.path() / hidden, fs::perms::owner_all);
   }
@@ -61,19 +61,54 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, expected.output) << "the report differs from DOS's answer";
   EXPECT_EQ(dir.Read("kormakx.bat"), expected_dir.Read("kormakx.bat"));
-  EXPECT_EQ(result.error,
+  EXPECT_EQ(result.errors,
             "kormak: ./sub/a.lst: Permission denied\n"
             "kormak: ./sub: Permission denied\n"
             "kormak: ./sub/a.idx: Permission denied\n"
             "kormak: ./wild: Permission denied\n");
 }
 
+// With no thread to spare (the user's process limit reached), the lookups ahead cannot start:
+// the run is named on standard error and fails, and kormakx.bat stays as it was.
+TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
+  KORMAK_REQUIRE_TOOL("prlimit");
+  std::vector<std::string> runner = {"prlimit", "--nproc=1"};
+  if (geteuid() == 0) {
+    // Root is not held to the limit: the run is made as nobody.
+    KORMAK_REQUIRE_TOOL("setpriv");
+    runner.insert(runner.begin(),
+                  {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  }
+  // The sanitizer build's leak check needs a thread of its own at the end, which the limit
+  // refuses as well.
+  const std::vector<std::string> environment = {"TZ=UTC", "KORVEX_LOOKAHEAD=8",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
+  const testing_support::TempDir dir;
+  std::string description;
+  for (int area = 1; area <= 2000; ++area) {
+    std::string name = "a";
+    name += std::to_string(area);
+    description += run_tests::AreaLine(name, true);
+  }
+  tools::LayOutBoard(tools::ParseBoardDescription(description), dir.path());
+  dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(dir.path() / "kormakx.bat", fs::perms::all);
+  const ProcessResult result =
+      run_tests::RunKormak(dir.path(), {}, environment, {.runner = runner});
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "kormak: Resource temporarily unavailable\n");
+  EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+  EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
 TEST(HostFaultTest, MissingFilesAloneAreNoFault) {
   const testing_support::TempDir dir;
   tools::LayOutBoard(tools::ParseBoardDescription(kMissingBoard), dir.path());
-  const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kFile);
+  const ProcessResult result = run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "tests/host/host_process.h"
+#include "tests/support/expected_batch.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
 
 namespace {
 
-using host_tests::HostResult;
-using host_tests::Output;
+using run_tests::Output;
+using run_tests::ProcessResult;
 
 constexpr int kHostileAreas = 2000;
 
@@ -24,10 +25,11 @@ void LayOut(const testing_support::TempDir& dir, const std::string& description)
 TEST(StandardOutputTest, AClosedOutputNeverLetsTheReportIntoTheBatchFile) {
   const testing_support::TempDir dir;
   LayOut(dir, host_tests::HostileDueAreas(kHostileAreas));
-  const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kClosed);
+  const ProcessResult result =
+      run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc, {.output = Output::kClosed});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.error, "kormak: standard output: Bad file descriptor\n");
-  EXPECT_EQ(dir.Read("kormakx.bat"), host_tests::IndexLines(kHostileAreas));
+  EXPECT_EQ(result.errors, "kormak: standard output: Bad file descriptor\n");
+  EXPECT_EQ(dir.Read("kormakx.bat"), testing_support::IndexLines(kHostileAreas));
 }
 
 TEST(StandardOutputTest, AReportThatCouldNotBeWrittenIsAFailureNamedOnStandardError) {
@@ -44,16 +46,18 @@ TEST(StandardOutputTest, AReportThatCouldNotBeWrittenIsAFailureNamedOnStandardEr
     SCOPED_TRACE(c.name);
     const testing_support::TempDir dir;
     LayOut(dir, host_tests::HostileDueAreas(3));
-    const HostResult run = host_tests::RunKormak(dir.path(), {}, c.output);
+    const ProcessResult run =
+        run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc, {.output = c.output});
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.error, c.error);
-    EXPECT_EQ(dir.Read("kormakx.bat"), host_tests::IndexLines(3));
+    EXPECT_EQ(run.errors, c.error);
+    EXPECT_EQ(dir.Read("kormakx.bat"), testing_support::IndexLines(3));
     for (const char* option : {"--help", "--version"}) {
-      const HostResult answer = host_tests::RunKormak(dir.path(), {option}, c.output);
+      const ProcessResult answer =
+          run_tests::RunKormak(dir.path(), {option}, host_tests::kInUtc, {.output = c.output});
       EXPECT_EQ(answer.signal, 0) << option;
       EXPECT_EQ(answer.status, 1) << option;
-      EXPECT_EQ(answer.error, c.error) << option;
+      EXPECT_EQ(answer.errors, c.error) << option;
     }
   }
 }
@@ -62,17 +66,18 @@ TEST(StandardOutputTest, AReportThatCouldNotBeWrittenIsAFailureNamedOnStandardEr
 TEST(StandardOutputTest, AnUntrappedFailureStillEndsWith255) {
   const testing_support::TempDir dir;
   dir.MakeDir("kormakx.bat");
-  const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kFullDevice);
+  const ProcessResult result =
+      run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc, {.output = Output::kFullDevice});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.error, "kormak: standard output: No space left on device\n");
+  EXPECT_EQ(result.errors, "kormak: standard output: No space left on device\n");
 }
 
 TEST(StandardOutputTest, AnOrdinaryRunWritesNothingOnStandardError) {
   const testing_support::TempDir dir;
   LayOut(dir, host_tests::HostileDueAreas(3));
-  const HostResult result = host_tests::RunKormak(dir.path(), {}, Output::kFile);
+  const ProcessResult result = run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.errors, "");
   EXPECT_NE(result.output.find("Number of Index Areas to Revise: 3 "), std::string::npos);
 }
 

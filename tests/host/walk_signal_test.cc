@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 // Whether a temporary batch file stands beside kormakx.bat.
 bool TemporaryFileExists(const fs::path& dir) {
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().filename().string().starts_with(".kormakx.bat.")) return true;
-  }
-  return false;
+  return !host_tests::TemporaryFiles(dir).empty();
 }
 
 TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsTheOldPlan) {
@@ -37,12 +34,12 @@ TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsT
     close(farea);
     dir.Write("kormakx.bat", "DUNVREL /F:7\r\n");
     bool interrupted_mid_walk = false;
-    const host_tests::HostResult result =
-        host_tests::RunKormak(dir.path(), {}, host_tests::Output::kFile, {}, [&](int pid) {
+    const run_tests::ProcessResult result = run_tests::RunKormak(
+        dir.path(), {}, host_tests::kInUtc, {.while_running = [&](int pid) {
           interrupted_mid_walk = testing_support::WaitUntil(
               [&] { return TemporaryFileExists(dir.path()); }, std::chrono::seconds(10));
           kill(pid, signal_number);
-        });
+        }});
     ASSERT_TRUE(interrupted_mid_walk) << "no temporary batch file was seen";
     EXPECT_EQ(result.signal, signal_number);
     EXPECT_FALSE(TemporaryFileExists(dir.path()));

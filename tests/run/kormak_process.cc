@@ -1,6 +1,7 @@
 #include "tests/run/kormak_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,14 +11,43 @@
 #include "tests/support/temp_dir.h"
 
 namespace run_tests {
+namespace {
+
+// In the child: standard output as `output` asks; false when it could not be set up.
+bool SetUpOutput(Output output, const std::filesystem::path& file) {
+  switch (output) {
+    case Output::kFile: {
+      const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      return fd >= 0 && dup2(fd, STDOUT_FILENO) >= 0;
+    }
+    case Output::kClosed:
+      return close(STDOUT_FILENO) == 0;
+    case Output::kFullDevice: {
+      const int fd = open("/dev/full", O_WRONLY);
+      return fd >= 0 && dup2(fd, STDOUT_FILENO) >= 0;
+    }
+    case Output::kClosedPipe: {
+      int fds[2];
+      if (pipe(fds) != 0) return false;
+      close(fds[0]);
+      // The test runner may ignore SIGPIPE; the tool must not rely on either.
+      signal(SIGPIPE, SIG_DFL);
+      return dup2(fds[1], STDOUT_FILENO) >= 0;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 ProcessResult RunKormak(const std::filesystem::path& directory,
                         const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& environment) {
-  const testing_support::TempDir output_dir;
-  const std::filesystem::path output = output_dir.path() / "stdout";
-  const std::filesystem::path errors = output_dir.path() / "stderr";
-  std::vector<std::string> argv = {KORMAK_BINARY};
+                        const std::vector<std::string>& environment, const RunOptions& options) {
+  const testing_support::TempDir capture;
+  const std::filesystem::path output = capture.path() / "stdout";
+  const std::filesystem::path errors = capture.path() / "stderr";
+  std::vector<std::string> argv = options.runner;
+  argv.push_back(KORMAK_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);
@@ -26,21 +56,25 @@ ProcessResult RunKormak(const std::filesystem::path& directory,
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || dup2(out, STDOUT_FILENO) < 0 ||
-        dup2(err, STDERR_FILENO) < 0 || dup2(in, STDIN_FILENO) < 0 ||
-        chdir(directory.c_str()) != 0) {
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        chdir(directory.c_str()) != 0 || !SetUpOutput(options.output, output)) {
       _exit(127);
     }
-    execve(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
+    // The runner is looked up on this process's PATH, not on the environment given.
+    execvpe(argv_pointers[0], argv_pointers.data(), envp_pointers.data());
     _exit(127);
   }
+  if (options.while_running) options.while_running(child);
   int wait_status = 0;
   if (waitpid(child, &wait_status, 0) != child) throw std::runtime_error("waitpid failed");
-  const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  return {status, testing_support::ReadFile(output), testing_support::ReadFile(errors)};
+  ProcessResult result;
+  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
+  result.output = testing_support::ReadFile(output);
+  result.errors = testing_support::ReadFile(errors);
+  return result;
 }
 
 std::map<std::string, FileState> SnapshotFiles(const std::filesystem::path& directory) {

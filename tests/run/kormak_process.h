@@ -1,24 +1,39 @@
-// Runs the built kormak binary as a user would: in a directory, with its standard output
-// redirected to a file and standard input from /dev/null, in an environment of our choosing.
+// Runs the built kormak binary as a user or a host would: in a directory, with standard input
+// from /dev/null, standard output to a file (or closed, full, a pipe nobody reads), in an
+// environment of our choosing.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace run_tests {
 
+// Where the binary's standard output goes.
+enum class Output { kFile, kClosed, kFullDevice, kClosedPipe };
+
+struct RunOptions {
+  Output output = Output::kFile;
+  // A command found on PATH that starts kormak (setpriv or prlimit with their options).
+  std::vector<std::string> runner = {};
+  // Called with the process id once kormak has started; the run is waited for after it.
+  std::function<void(int)> while_running = {};
+};
+
 struct ProcessResult {
-  int status;          // the exit status, or -1 when the process did not exit normally
-  std::string output;  // everything it wrote to standard output
+  int status = -1;     // the exit status, or -1 when the process did not exit normally
+  int signal = 0;      // the signal that ended it, or 0
+  std::string output;  // everything it wrote to standard output, when that went to a file
   std::string errors;  // everything it wrote to standard error
 };
 
 // `environment` is all the process sees (no variable is inherited).
 ProcessResult RunKormak(const std::filesystem::path& directory,
                         const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& environment);
+                        const std::vector<std::string>& environment,
+                        const RunOptions& options = {});
 
 // Every file below `directory` with its bytes and modification time, to show that a run
 // changed nothing but what it owns.

@@ -15,6 +15,7 @@ using run_tests::BoardRun;
 using run_tests::ShownAreaRow;
 using testing_support::AreaCommands;
 using testing_support::DosCallKind;
+using testing_support::IndexLines;
 using testing_support::UpToDateBatch;
 
 const std::string kSubtitle = "Re-index planner for file areas";
@@ -31,12 +32,6 @@ std::string DueAreas(int count) {
   std::string description;
   for (int area = 1; area <= count; ++area) description += AreaLine(Name(area), true);
   return description;
-}
-
-std::string IndexLines(int first, int last) {
-  std::string lines;
-  for (int area = first; area <= last; ++area) lines += AreaCommands(area);
-  return lines;
 }
 
 // Rows of a screen: `top` from row 1, then blank rows up to row 25 but for those in `at`.
@@ -117,7 +112,7 @@ TEST(RunScreenTest, ScrollsOnceTheCountLineOrTheRowsPassTheWindow) {
     run.LayOut(DueAreas(c.due));
     EXPECT_EQ(run.Run(""), 0);
     ExpectScreen(run, c.rows, c.cursor_row, 1);
-    EXPECT_EQ(run.Batch(), IndexLines(1, c.due));
+    EXPECT_EQ(run.Batch(), IndexLines(c.due));
   }
 }
 
@@ -140,7 +135,7 @@ TEST(RunScreenTest, AnUpToDateAreaOnTheLastRowsScrollsTheWindow) {
     run.LayOut(DueAreas(c.due_before) + AreaLine(Name(c.due_before + 1), false));
     EXPECT_EQ(run.Run(""), 0);
     ExpectScreen(run, c.rows, 24, 1);
-    EXPECT_EQ(run.Batch(), IndexLines(1, c.due_before));
+    EXPECT_EQ(run.Batch(), IndexLines(c.due_before));
   }
 }
 

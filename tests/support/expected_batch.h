@@ -24,4 +24,11 @@ inline std::string AreaCommands(int area, bool convert_first = false) {
          std::string(planner::kBatchLineEnd);
 }
 
+// The batch file of a run in which areas 1 to `count` are due, without "/A".
+inline std::string IndexLines(int count) {
+  std::string lines;
+  for (int area = 1; area <= count; ++area) lines += AreaCommands(area);
+  return lines;
+}
+
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "tests/support/faulty_dos.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace testing_support {
@@ -22,6 +23,10 @@ void FaultyDos::FailCall(DosCallKind kind, int k, DosError error) {
   failures_.push_back({kind, k, error});
 }
 
+void FaultyDos::ThrowAtCall(DosCallKind kind, int k) {
+  failures_.push_back({kind, k, dos::DosError{dos::DosFailure::kInvalidFunction}, true});
+}
+
 void FaultyDos::AfterCall(DosCallKind kind, int k, std::function<void()> action) {
   actions_.push_back({kind, k, std::move(action)});
 }
@@ -36,7 +41,9 @@ FaultyDos::ActionsAfter::~ActionsAfter() {
 const DosError* FaultyDos::CountCall(DosCallKind kind) {
   const int call = ++calls_[Index(kind)];
   for (const PlannedFailure& failure : failures_) {
-    if (failure.kind == kind && failure.call == call) return &failure.error;
+    if (failure.kind != kind || failure.call != call) continue;
+    if (failure.thrown) throw std::runtime_error("injected failure");
+    return &failure.error;
   }
   return nullptr;
 }

@@ -33,6 +33,9 @@ class FaultyDos : public DosPassThrough {
   // The `k`-th call of `kind` (counted from 1 over the wrapper's life) fails with `error`.
   // A failed call does not reach the wrapped services, except close, which still closes.
   void FailCall(DosCallKind kind, int k, dos::DosError error);
+  // The `k`-th call of `kind` throws instead of answering, as a service would when the host
+  // runs out of memory or threads: an end that is none of the run's own.
+  void ThrowAtCall(DosCallKind kind, int k);
   // Runs `action` once the `k`-th call of `kind` has been served: the world changing under a
   // run (a file cut short, a directory removed) between two of its calls.
   void AfterCall(DosCallKind kind, int k, std::function<void()> action);
@@ -57,6 +60,7 @@ class FaultyDos : public DosPassThrough {
     DosCallKind kind;
     int call;
     dos::DosError error;
+    bool thrown = false;
   };
 
   struct PlannedAction {
@@ -78,7 +82,8 @@ class FaultyDos : public DosPassThrough {
   };
 
   static size_t Index(DosCallKind kind) { return static_cast<size_t>(kind); }
-  // Counts one call of `kind`; the error it must fail with, if one is planned for it.
+  // Counts one call of `kind`; the error it must fail with, if one is planned for it. Throws
+  // when the call is planned to throw.
   const dos::DosError* CountCall(DosCallKind kind);
 
   std::array<int, kDosCallKinds> calls_{};
