@@ -38,6 +38,8 @@ constexpr int32_t kFinalRowBelow = 3;
 // mark of an area kept without an index, and the area is passed over unexamined. An empty
 // path is no such mark: it is looked up, finds nothing, and the area is compared as usual.
 constexpr size_t kSkippedIndexPathLength = 1;
+// How many records ahead of the walk a chunk of hints may begin.
+constexpr int32_t kHintLead = 48;
 
 // A cursor placement off the screen fails as an illegal function call.
 constexpr dos::DosError kOffScreen{dos::DosFailure::kInvalidFunction};
@@ -149,12 +151,16 @@ void RunDriver::ExamineArea(int32_t record_number) {
     return;
   }
   if (area_number_ <= 0) return;
-  if (record_count_ >= fewest_records_looked_ahead_) HintLookups();
   const farea::FileAreaRecord& record = area_file_.Record();
   const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
-  if (index_path.size() == kSkippedIndexPathLength) return;
+  if (index_path.size() == kSkippedIndexPathLength) {
+    HintLookups();
+    return;
+  }
   LookUpStamp(farea::CutAtNul(record.ListFilePath()), list_stamp_);
   LookUpStamp(index_path, index_stamp_);
+  // After this area's own lookups, which resolve its directories the first time they come.
+  HintLookups();
   needs_work_ = ListIsNewer(list_stamp_, index_stamp_);
 
   PlaceCursor(report_row_, 1);
@@ -178,9 +184,12 @@ void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
 }
 
 void RunDriver::HintLookups() {
-  // Every piece read ahead, as soon as it is read: the chunk being walked and the next one.
+  if (record_count_ < fewest_records_looked_ahead_) return;
+  // Every piece read ahead: the rest of the chunk being walked, and the next chunk once the
+  // walk is near enough that the directories met first in the chunk before are resolved.
   for (;;) {
-    const int32_t from = std::max(hinted_through_ + 1, area_number_);
+    const int32_t from = std::max(hinted_through_ + 1, area_number_ + 1);
+    if (from > area_number_ + kHintLead) return;
     const std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
     if (ahead.empty()) return;
     hints_.clear();

@@ -58,8 +58,8 @@ class RunDriver {
   void WalkAreas();
   void ExamineArea(int32_t record_number);
   void LookUpStamp(std::string_view path, std::string& converted);
-  // Hints the DOS layer with the list and index paths of the records read ahead and not hinted
-  // yet: the searches the walk is about to make.
+  // Hints the DOS layer with the list and index paths of the records read ahead after the
+  // current one and not hinted yet: the searches the walk is about to make.
   void HintLookups();
   void PrintBlankRow();
   void BlankRestOfTable();

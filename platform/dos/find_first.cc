@@ -65,6 +65,7 @@ NameForm DotForm(std::string_view dots) {
 }  // namespace
 
 DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t mask) {
+  resolver_.BeginSearch(search_path);
   ParseDosPath(search_path, path_);
   const FinalName name = FinalNameOf(path_);
   state_ = {static_cast<uint8_t>(path_.drive == 0 ? 0 : path_.drive - 'A' + kFirstDriveNumber),

@@ -34,11 +34,15 @@ struct HostDos::State {
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.in_flight > 1 || lookahead.adapt) {
-      ahead =
-          std::make_unique<StatAhead>(lookahead.in_flight, lookahead.adapt,
-                                      [this](std::string_view search_path, std::string& host_path) {
-                                        return resolver.SpeltAsWritten(search_path, host_path);
-                                      });
+      ahead = std::make_unique<StatAhead>(
+          lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup) {
+            if (lookup.directory) {
+              return PathResolver::SpeltInListing(lookup.search_path, *lookup.directory,
+                                                  lookup.host_path);
+            }
+            return lookup.as_written &&
+                   resolver.SpeltAsWritten(lookup.search_path, lookup.host_path);
+          });
       resolver.TakeStatsFrom(ahead.get());
     }
   }
@@ -195,13 +199,20 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   const bool as_written = state_->resolver.RemembersNoDirectory();
   for (const std::string_view search_path : search_paths) {
     if (as_written) {
-      state_->predicted.push_back({std::string(search_path), {}});
+      state_->predicted.push_back({std::string(search_path), {}, nullptr, true});
+      continue;
+    }
+    // A name in a remembered directory is resolved by the helpers from its kept listing.
+    if (std::shared_ptr<const KeptDirectory> kept =
+            state_->resolver.KeptDirectoryOfText(search_path)) {
+      state_->predicted.push_back({std::string(search_path), {}, std::move(kept), false});
       continue;
     }
     ParseDosPath(search_path, state_->scratch_path);
     std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
-    if (host_path) state_->predicted.push_back({{}, std::move(*host_path)});
+    state_->predicted.push_back(
+        {std::string(search_path), host_path.value_or(std::string()), nullptr, false});
   }
   state_->ahead->Queue(state_->predicted);
 }

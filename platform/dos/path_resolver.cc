@@ -111,6 +111,42 @@ bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& hos
   return path.has_final_name && name.Plain() && !name.device && SpeltPath(path, host);
 }
 
+std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) {
+  const HeldDirectory* held = Remembered(path);
+  if (held == nullptr || held->exact) return std::nullopt;
+  const DirectoryListing* listing = listings_.Held(held->host_path);
+  if (listing == nullptr) return std::nullopt;
+  return KeptDirectory{held->host_path, listing};
+}
+
+std::shared_ptr<const KeptDirectory> PathResolver::KeptDirectoryOfText(
+    std::string_view search_path) {
+  // The text before the final name: the same text always names the same directories.
+  const size_t separator = search_path.find_last_of("\\/:");
+  const std::string_view text =
+      search_path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
+  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return it->second;
+  ParseDosPath(search_path, scratch_path_);
+  std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
+  if (!kept) return nullptr;
+  auto shared = std::make_shared<const KeptDirectory>(std::move(*kept));
+  kept_by_text_.emplace(std::string(text), shared);
+  return shared;
+}
+
+bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
+                                  std::string& host) {
+  thread_local DosPath path;
+  ParseDosPath(search_path, path);
+  const FinalName name = FinalNameOf(path);
+  if (!path.has_final_name || !name.Plain() || name.device) return false;
+  const ListedMatch listed = directory.listing->Resolve(name.text, name.form);
+  if (listed.name == nullptr) return false;
+  host = directory.host_path;
+  AppendHostName(host, *listed.name);
+  return true;
+}
+
 std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
                                                            const FinalName& name) {
   if (!path.has_final_name || !name.Plain() || name.device) return std::nullopt;
@@ -166,6 +202,9 @@ const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path)
 }
 
 void PathResolver::Forget(const std::string& host_directory) {
+  // Lookups ahead may be reading the listing that goes: they are dropped first.
+  if (ahead_ != nullptr) ahead_->Drop();
+  kept_by_text_.clear();
   listings_.Forget(host_directory);
   directories_.clear();
 }

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +71,23 @@ class PathResolver {
   // no device, a final name): what a lookup stats first while no directory is remembered.
   // Reads nothing that a lookup changes, so any thread may call it.
   bool SpeltAsWritten(std::string_view search_path, std::string& host) const;
+  // The remembered directory of `path`'s directories, when a lookup resolves its final name in
+  // that directory's kept listing (it is not spelt exactly there, and its listing is held).
+  std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
+  // KeptDirectoryOf the directories that `search_path` names, found by their text: each text is
+  // resolved once (until Forget) instead of once a lookup.
+  std::shared_ptr<const KeptDirectory> KeptDirectoryOfText(std::string_view search_path);
+  // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
+  // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
+  static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
+                             std::string& host);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
+  // A search of `search_path` begins: its stat taken ahead, if any, is the next one to answer.
+  void BeginSearch(std::string_view search_path) {
+    if (ahead_ != nullptr) ahead_->Searching(search_path);
+  }
 
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
@@ -132,6 +148,13 @@ class PathResolver {
   std::string host_path_;
   struct stat info_ {};
   StatAhead* ahead_ = nullptr;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<const KeptDirectory>, TextHash, std::equal_to<>>
+      kept_by_text_;
+  DosPath scratch_path_;
   HostFaults faults_;
 };
 

@@ -16,10 +16,6 @@ constexpr std::chrono::microseconds kSlowStat{100};
 constexpr unsigned kSlowDiskInFlight = 32;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
-// How far past the next queued path the walk's stat is looked for, so that a path the walk did
-// not ask for (a record passed over, a name resolved another way) does not stop the answers;
-// no farther, so that a path asked for twice does not take a later area's answer early.
-constexpr size_t kMatchWindow = 8;
 
 }  // namespace
 
@@ -113,7 +109,7 @@ void StatAhead::Work() {
 void StatAhead::StatAll(Batch& batch) const {
   for (Entry& entry : batch.entries) {
     QueuedLookup& lookup = entry.lookup;
-    entry.spelt = !lookup.host_path.empty() || spell_(lookup.search_path, lookup.host_path);
+    entry.spelt = !lookup.host_path.empty() || spell_(lookup);
     if (entry.spelt) entry.answer = StatThroughKeptDirectory(lookup.host_path);
   }
 }
@@ -138,26 +134,49 @@ void StatAhead::Complete(Batch& batch) {
   batch.done.store(true, std::memory_order_release);
 }
 
-bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
-  size_t looked_at = 0;
-  for (size_t b = 0; b < batches_.size() && looked_at < kMatchWindow; ++b) {
-    Batch& batch = *batches_[b];
-    // Its host paths may be spelt by a helper: they are read once it is done.
-    Complete(batch);
-    for (size_t i = batch.next; i < batch.entries.size() && looked_at < kMatchWindow; ++i) {
-      ++looked_at;
-      const Entry& entry = batch.entries[i];
-      if (!entry.spelt || entry.lookup.host_path != host_path) continue;
-      // The batches before it were passed over: none of them is looked at again.
-      batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(b));
-      batch.next = i + 1;
-      answer = entry.answer;
-      ++answered_;
-      if (batch.next == batch.entries.size()) batches_.pop_front();
-      return true;
+void StatAhead::Searching(std::string_view search_path) {
+  // Search paths are set before a lookup is queued and never change: no batch need be done
+  // to read them. A search that was not hinted leaves the queue as it is.
+  size_t b = 0;
+  size_t i = 0;
+  for (; b < batches_.size(); ++b) {
+    const Batch& batch = *batches_[b];
+    for (i = batch.next; i < batch.entries.size(); ++i) {
+      if (batch.entries[i].lookup.search_path == search_path) break;
     }
+    if (i < batch.entries.size()) break;
   }
-  return false;
+  if (b == batches_.size()) {
+    searching_ = false;
+    return;
+  }
+  // What comes before it was passed over by the walk: a record not examined, a name not asked.
+  for (size_t passed = 0; passed < b; ++passed) Claim(*batches_[passed]);
+  batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(b));
+  batches_.front()->next = i;
+  searching_ = true;
+}
+
+bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
+  // Stats that turned out slow call for more helpers at once, not at the next chunk.
+  if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
+  if (!searching_ || batches_.empty()) return false;
+  Batch& batch = *batches_.front();
+  // Its host paths may be spelt by a helper: they are read once it is done.
+  Complete(batch);
+  const Entry& entry = batch.entries[batch.next];
+  if (!entry.spelt || entry.lookup.host_path != host_path) return false;
+  // One answer a search: a second stat of it (another way of resolving) is made now.
+  searching_ = false;
+  answer = entry.answer;
+  ++answered_;
+  if (++batch.next == batch.entries.size()) batches_.pop_front();
+  return true;
+}
+
+void StatAhead::Drop() {
+  for (const std::unique_ptr<Batch>& batch : batches_) Claim(*batch);
+  batches_.clear();
 }
 
 void StatAhead::Stop() {
@@ -168,6 +187,9 @@ void StatAhead::Stop() {
   work_ready_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
   helpers_.clear();
+  // What was not taken yet may lean on listings that are about to go.
+  batches_.clear();
+  unclaimed_.clear();
 }
 
 }  // namespace dos

@@ -18,21 +18,33 @@
 #include <thread>
 #include <vector>
 
+#include "dos/directory_listing.h"
 #include "dos/host_stat.h"
 
 namespace dos {
 
-// One lookup to come: the host path to stat, or the search path for `spell` to turn into it.
+// A remembered directory as a lookup ahead of the walk resolves names in it: its host path
+// and the listing kept for it, which no lookup changes.
+struct KeptDirectory {
+  std::string host_path;
+  const DirectoryListing* listing = nullptr;
+};
+
+// One search to come, and the host path its lookup will stat first, or how the speller finds
+// it: by its remembered directory's listing, or as the path is written. A search without any
+// is queued too, so that the walk keeps its place; nothing is statted for it.
 struct QueuedLookup {
   std::string search_path;
   std::string host_path;
+  std::shared_ptr<const KeptDirectory> directory;
+  bool as_written = false;
 };
 
 class StatAhead {
  public:
-  // Puts the host path a search path names, spelt as it stands, into its second argument;
-  // false when there is none. Called on any thread, so it must read nothing that changes.
-  using Speller = std::function<bool(std::string_view, std::string&)>;
+  // Puts into the lookup's host path the one its search path names; false when there is none.
+  // Called on any thread, so it must read nothing that changes.
+  using Speller = std::function<bool(QueuedLookup&)>;
 
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
@@ -46,10 +58,14 @@ class StatAhead {
   // before; chunks before that one are dropped: the walk has left them, as it hints one chunk
   // ahead. A lookup without a host path is spelt on the thread that stats it.
   void Queue(std::vector<QueuedLookup>& lookups);
-  // The stat taken for `host_path` when it is among the next queued paths: waits for it (or
-  // takes it now, when no helper has), and drops the paths queued before it, which the walk
-  // passed over. Nothing when it was not queued: the caller stats it itself.
+  // The walk begins the search of `search_path`: the lookups queued before its own are dropped
+  // (the walk passed them over).
+  void Searching(std::string_view search_path);
+  // The stat taken for `host_path` when it is the current search's queued lookup: waits for it
+  // (or takes it now, when no helper has). Nothing otherwise: the caller stats it itself.
   bool Answer(const std::string& host_path, HostStat& answer);
+  // Drops every lookup queued: no helper touches one of them after it returns.
+  void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
   void Stop();
   // How many stats the walk took from here.
@@ -92,8 +108,9 @@ class StatAhead {
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::thread> helpers_;
-  uint64_t answered_ = 0;  // walk only
-  uint64_t chunks_ = 0;    // walk only
+  uint64_t answered_ = 0;   // walk only
+  uint64_t chunks_ = 0;     // walk only
+  bool searching_ = false;  // the front lookup is the current search's (walk only)
 };
 
 }  // namespace dos
