@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
 
 constexpr std::string_view kUsage =
     "Usage: kormak [directory] [/A]\n"
@@ -57,15 +55,14 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
   const char* width = std::getenv("KORVEX_LOOKAHEAD");
   if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
   if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
-  console::WriteAllBytes(kStandardError,
-                         "kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n");
+  planner::ReportOnStandardError("KORVEX_LOOKAHEAD must be a number from 1 to 256; not used");
   return dos::MachineLookaheadWidth();
 }
 
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
-    console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
+    planner::ReportOnStandardError(drives.refusal);
     return planner::kDriveSetupStatus;
   }
   dos::HostDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
@@ -102,7 +99,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.
-    console::WriteAllBytes(kStandardError, std::string("kormak: ") + failure.what() + "\n");
+    planner::ReportOnStandardError(failure.what());
     return planner::kHostFailureStatus;
   }
 }
