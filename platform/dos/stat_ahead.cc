@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace dos {
@@ -64,25 +65,36 @@ void StatAhead::Queue(std::vector<QueuedLookup>& lookups) {
 
 void StatAhead::StartHelpers() {
   const unsigned wanted = HelpersWanted();
-  while (helpers_.size() < wanted) {
+  while (!helpers_refused_ && helpers_.size() < wanted) {
     {
       const std::lock_guard lock(mutex_);
       // A helper for each batch that waits, and no more than that.
       if (unclaimed_.size() <= helpers_.size()) return;
     }
-#ifdef _WIN32  // no signals there: console events come on a thread of their own anyway
-    helpers_.emplace_back([this] { Work(); });
-#else
-    // A helper starts with every signal blocked, as it inherits this thread's mask: signals go
-    // to the walk's thread only, whose state their handlers restore.
-    sigset_t all;
-    sigset_t saved;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &saved);
-    helpers_.emplace_back([this] { Work(); });
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-#endif
+    if (!StartHelper()) helpers_refused_ = true;
   }
+}
+
+bool StatAhead::StartHelper() {
+#ifndef _WIN32  // no signals there: console events come on a thread of their own anyway
+  // A helper starts with every signal blocked, as it inherits this thread's mask: signals go
+  // to the walk's thread only, whose state their handlers restore.
+  sigset_t all;
+  sigset_t saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &saved);
+#endif
+  bool started = true;
+  try {
+    helpers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to spare (a process limit): the walk stats what no helper claims itself.
+    started = false;
+  }
+#ifndef _WIN32
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
+  return started;
 }
 
 void StatAhead::Work() {

@@ -93,6 +93,8 @@ class StatAhead {
   // Makes `batch` done: stats it on this thread when no helper has, else waits for it.
   void Complete(Batch& batch);
   void StartHelpers();
+  // False when the host refuses another thread.
+  bool StartHelper();
   unsigned HelpersWanted() const;
 
   const unsigned in_flight_;
@@ -108,9 +110,10 @@ class StatAhead {
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::thread> helpers_;
-  uint64_t answered_ = 0;   // walk only
-  uint64_t chunks_ = 0;     // walk only
-  bool searching_ = false;  // the front lookup is the current search's (walk only)
+  bool helpers_refused_ = false;  // walk only: the host gave no more threads
+  uint64_t answered_ = 0;         // walk only
+  uint64_t chunks_ = 0;           // walk only
+  bool searching_ = false;        // the front lookup is the current search's (walk only)
 };
 
 }  // namespace dos

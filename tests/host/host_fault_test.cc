@@ -10,6 +10,7 @@
 
 #include "tests/host/host_process.h"
 #include "tests/run/board_run.h"
+#include "tests/support/expected_batch.h"
 #include "tests/support/required_tool.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
@@ -68,9 +69,9 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
             "kormak: ./wild: Permission denied\n");
 }
 
-// With no thread to spare (the user's process limit reached), the lookups ahead cannot start:
-// the run is named on standard error and fails, and kormakx.bat stays as it was.
-TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
+// With no thread to spare (the user's process limit reached), the lookups ahead get no helper:
+// the walk takes them itself and the run ends as a sequential one does.
+TEST(HostFaultTest, ARunWithNoThreadToSpareWalksWithoutHelpers) {
   KORMAK_REQUIRE_TOOL("prlimit");
   std::vector<std::string> runner = {"prlimit", "--nproc=1"};
   if (geteuid() == 0) {
@@ -97,9 +98,9 @@ TEST(HostFaultTest, ARunThatCannotStartItsLookupsAheadKeepsTheOldPlan) {
   const ProcessResult result =
       run_tests::RunKormak(dir.path(), {}, environment, {.runner = runner});
   EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, "kormak: Resource temporarily unavailable\n");
-  EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:9\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(dir.Read("kormakx.bat"), testing_support::IndexLines(2000));
   EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
 }
 
