@@ -11,14 +11,19 @@ namespace {
 constexpr int kStandardError = 2;
 }  // namespace
 
-void ReportHostFailure(std::string_view subject, int error_number) {
+void ReportOnStandardError(std::string_view message) {
   std::string line = "kormak: ";
-  line += subject;
-  line += ": ";
-  line += std::strerror(error_number);
+  line += message;
   line += '\n';
   // Nothing is left to tell when standard error refuses it too.
   console::WriteAllBytes(kStandardError, line);
+}
+
+void ReportHostFailure(std::string_view subject, int error_number) {
+  std::string message(subject);
+  message += ": ";
+  message += std::strerror(error_number);
+  ReportOnStandardError(message);
 }
 
 int StatusAfterHostFailure(int status) {

@@ -1,11 +1,14 @@
-// Failures of the host that DOS has no word for, named on standard error.
+// What the program tells on standard error: failures of the host that DOS has no word for,
+// and settings it could not take.
 #pragma once
 
 #include <string_view>
 
 namespace planner {
 
-// Writes "kormak: <subject>: <reason>" and a line end on standard error, as one write.
+// Writes "kormak: <message>" and a line end on standard error, as one write.
+void ReportOnStandardError(std::string_view message);
+// "kormak: <subject>: <reason>", the reason being what `error_number` names.
 void ReportHostFailure(std::string_view subject, int error_number);
 
 // The status of a run that met such a failure: never success; 255 keeps its meaning.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr int kStandardOutput = 1;
-constexpr int kStandardError = 2;
 
 constexpr std::string_view kUsage =
     "Usage: kormak [directory] [/A]\n"
@@ -32,9 +30,9 @@ constexpr std::string_view kUsage =
     "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
     "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
     "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, the report not written or a\n"
-    "file not looked up for a reason named on standard error, 2 drives not set up,\n"
-    "255 kormakx.bat not created.\n";
+    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, or a failure of the host\n"
+    "named on standard error (the report not written, a file not looked up, the run stopped\n"
+    "by what the host ran out of), 2 drives not set up, 255 kormakx.bat not created.\n";
 constexpr std::string_view kVersion =
     "kormak " KORMAK_VERSION
     "\nCopyright (C) 2026 Korvex.\n"
@@ -57,15 +55,14 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
   const char* width = std::getenv("KORVEX_LOOKAHEAD");
   if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
   if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
-  console::WriteAllBytes(kStandardError,
-                         "kormak: KORVEX_LOOKAHEAD must be a number from 1 to 256; not used\n");
+  planner::ReportOnStandardError("KORVEX_LOOKAHEAD must be a number from 1 to 256; not used");
   return dos::MachineLookaheadWidth();
 }
 
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
-    console::WriteAllBytes(kStandardError, "kormak: " + drives.refusal + "\n");
+    planner::ReportOnStandardError(drives.refusal);
     return planner::kDriveSetupStatus;
   }
   dos::HostDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
@@ -102,7 +99,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.
-    console::WriteAllBytes(kStandardError, std::string("kormak: ") + failure.what() + "\n");
+    planner::ReportOnStandardError(failure.what());
     return planner::kHostFailureStatus;
   }
 }

@@ -37,16 +37,22 @@ char ProcessState(int pid) {
   return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
+// The shell command that starts kormak from dash, in the current directory, with its process id
+// written to the file "pid".
+std::string KormakFromDash() {
+  return "dash -c " +
+         ShellQuote("echo $$ > pid; exec env -i TZ=UTC TERM=xterm " + ShellQuote(KORMAK_BINARY));
+}
+
 // kormak in a tmux pane, started from dash, waiting for a key after the untrapped failure (a
 // directory named kormakx.bat); the terminal's mode is saved before and after it.
 class KeyWaitInTerminal {
  public:
   KeyWaitInTerminal() : tmux_(80, 25) {
     dir_.MakeDir("kormakx.bat");
-    tmux_.Start(
-        "cd " + ShellQuote(dir_.path().string()) + " && stty -g > before && dash -c " +
-        ShellQuote("echo $$ > pid; exec env -i TZ=UTC TERM=xterm " + ShellQuote(KORMAK_BINARY)) +
-        "; echo $? > status; stty -g > mode; mv mode after; exec sleep 600");
+    tmux_.Start("cd " + ShellQuote(dir_.path().string()) + " && stty -g > before && " +
+                KormakFromDash() +
+                "; echo $? > status; stty -g > mode; mv mode after; exec sleep 600");
   }
 
   // Waits until the prompt is shown and the wait holds the terminal.
@@ -110,10 +116,8 @@ TEST(SignalTest, AStopGivesTheTerminalBackAndFgTakesItAgainAndRepaints) {
   tmux.Start("cd " + ShellQuote(dir.path().string()) + " && exec env -i PS1='$ ' dash -i");
   ASSERT_TRUE(WaitUntil([&] { return tmux.Capture().at(0) == "$"; })) << "no shell prompt";
   // One job in a subshell, so that the lines after kormak wait for it even while it is stopped.
-  const std::string job =
-      "(stty -g > before; dash -c " +
-      ShellQuote("echo $$ > pid; exec env -i TZ=UTC TERM=xterm " + ShellQuote(KORMAK_BINARY)) +
-      "; echo $? > status; stty -g > mode; mv mode after)";
+  const std::string job = "(stty -g > before; " + KormakFromDash() +
+                          "; echo $? > status; stty -g > mode; mv mode after)";
   tmux.SendKeys("-l " + ShellQuote(job));
   tmux.SendKeys("Enter");
   std::vector<std::string> waiting_screen;

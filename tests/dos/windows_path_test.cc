@@ -1,0 +1,37 @@
+#include "dos/windows_path.h"
+
+#include <gtest/gtest.h>
+
+namespace dos {
+namespace {
+
+// Windows would drop a name's last blanks and dots and open another file ("BBS   " is BBS):
+// such a path is no Windows path at all, so DOS's own padding rules decide instead.
+TEST(WindowsPathTest, OnlyNamesWindowsOpensAsWrittenArePaths) {
+  struct Case {
+    const char* host_path;
+    const wchar_t* windows_path;  // nullptr: none
+  } const cases[] = {
+      {"C:/BBS/FAREA.DAT", L"C:/BBS/FAREA.DAT"},
+      {"Z:\\tmp\\wb/BBS", L"Z:\\tmp\\wb/BBS"},
+      {"C:/BBS/../AREA/./X.LST", L"C:/BBS/../AREA/./X.LST"},
+      {"C:/caf\xc3\xa9/x", L"C:/caf\u00e9/x"},
+      {"C:/BBS   /FAREA.DAT", nullptr},
+      {"C:/BBS/FAREA.DAT ", nullptr},
+      {"C:/NOEXT./X", nullptr},
+      {"C:/BBS\\FILES.\\X", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host_path);
+    const std::optional<std::wstring> path = WindowsPath(c.host_path);
+    if (c.windows_path == nullptr) {
+      EXPECT_FALSE(path.has_value());
+    } else {
+      ASSERT_TRUE(path.has_value());
+      EXPECT_EQ(*path, c.windows_path);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dos
