@@ -3,7 +3,9 @@
 // neither its target nor any other name of the old file is ever written through.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dos/dos_error.h"
 #include "dos/host_file.h"
@@ -25,6 +27,11 @@ DosStatus CommitReplacementFile(const ReplacementFile& file);
 
 // Removes the temporary file of one that must not take its name; the descriptor is closed.
 void DiscardReplacementFile(const ReplacementFile& file);
+
+// Where the temporary names beside `final_path` start: ".NAME.PROCESS" in its directory,
+// hidden from a plain listing and apart from another process's; a counter follows.
+std::string TemporaryNamePrefix(const std::string& final_path, std::string_view separators,
+                                uint64_t process);
 
 // Removes every temporary file not yet committed. Async-signal-safe: for a signal handler.
 void RemovePendingReplacementFiles();

@@ -14,6 +14,9 @@ namespace dos {
 
 namespace {
 
+// The host's path separators.
+constexpr std::string_view kSeparators = "/";
+
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kNameAttempts = 100;
@@ -45,16 +48,6 @@ void RemovePending(const std::string& path) {
   }
 }
 
-std::string DirectoryPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Whether the name may be replaced: what a create of it would refuse is refused here too.
 DosStatus CheckReplaceable(const std::string& final_path, mode_t& mode) {
   struct stat info {};
@@ -77,8 +70,7 @@ DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) 
   const DosStatus replaceable = CheckReplaceable(final_path, kept_mode);
   if (!replaceable.ok()) return replaceable.error();
   static std::atomic<unsigned> counter{0};
-  const std::string prefix =
-      DirectoryPart(final_path) + "." + NamePart(final_path) + "." + std::to_string(getpid());
+  const std::string prefix = TemporaryNamePrefix(final_path, kSeparators, getpid());
   ReplacementFile file;
   file.final_path = final_path;
   int descriptor = -1;

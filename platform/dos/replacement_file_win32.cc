@@ -12,6 +12,9 @@ namespace dos {
 
 namespace {
 
+// The host's path separators.
+constexpr std::string_view kSeparators = "/\\";
+
 constexpr int kNameAttempts = 100;
 constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -37,16 +40,6 @@ void RemovePending(const std::wstring& path) {
   }
 }
 
-std::string DirectoryPart(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What a create of the name would refuse is refused here too.
 DosStatus CheckReplaceable(const std::wstring& final_path) {
   const DWORD attributes = GetFileAttributesW(final_path.c_str());
@@ -68,8 +61,7 @@ DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) 
   const DosStatus replaceable = CheckReplaceable(*final_windows_path);
   if (!replaceable.ok()) return replaceable.error();
   static std::atomic<unsigned> counter{0};
-  const std::string prefix = DirectoryPart(final_path) + "." + NamePart(final_path) + "." +
-                             std::to_string(GetCurrentProcessId());
+  const std::string prefix = TemporaryNamePrefix(final_path, kSeparators, GetCurrentProcessId());
   ReplacementFile file;
   file.final_path = final_path;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
