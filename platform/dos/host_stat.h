@@ -22,10 +22,11 @@ HostStat StatHostPath(const std::string& host_path);
 // True for the root of the host's file system ("/"), or of a Windows drive ("C:/").
 bool IsHostRoot(const std::string& host_path);
 // The same answer as StatHostPath, with the directory part kept open by this thread after its
-// first use, so that the system walks one name instead of the whole path, and threads that stat
-// side by side do not all take the same directories' locks. A directory that is replaced
-// afterwards is no longer seen: for stats taken ahead of a walk, not for the walk's own. Windows
-// is asked by the whole path each time.
+// first use (a few hundred directories at most), so that the system walks one name instead of
+// the whole path, and threads that stat side by side do not all take the same directories'
+// locks. A directory that is replaced afterwards is no longer seen: the run goes on in the one
+// it met first, whose files had the stamps it shows during the run. Windows is asked by the
+// whole path each time.
 HostStat StatThroughKeptDirectory(const std::string& host_path);
 
 }  // namespace dos

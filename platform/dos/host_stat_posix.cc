@@ -13,6 +13,9 @@ namespace dos {
 namespace {
 
 constexpr char kHostRoot[] = "/";
+// A board may spread its files over thousands of directories: past this many a thread asks by
+// the whole path, so that it never takes the descriptors the run's own files need.
+constexpr size_t kMostKeptDirectories = 256;
 
 struct NameHash {
   using is_transparent = void;
@@ -35,10 +38,11 @@ class KeptDirectories {
   int Find(std::string_view directory) {
     const auto it = descriptors_.find(directory);
     if (it != descriptors_.end()) return it->second;
+    if (descriptors_.size() >= kMostKeptDirectories) return -1;
     const std::string path(directory);
     const int descriptor = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    // A directory that cannot be opened now is asked by its whole path each time.
-    if (descriptor >= 0) descriptors_.emplace(path, descriptor);
+    // A directory that cannot be opened now is asked by its whole path from then on.
+    descriptors_.emplace(path, descriptor);
     return descriptor;
   }
 

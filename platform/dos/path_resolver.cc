@@ -96,7 +96,7 @@ bool PathResolver::StatCandidate() {
 }
 
 bool PathResolver::StatNow() {
-  const HostStat answer = dos::StatHostPath(host_path_);
+  const HostStat answer = StatThroughKeptDirectory(host_path_);
   info_ = answer.info;
   errno = answer.error;
   faults_.Note(host_path_, answer.error);
