@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "dos/host_stat.h"
 
@@ -13,9 +14,6 @@ namespace dos {
 namespace {
 
 constexpr char kHostRoot[] = "/";
-// A board may spread its files over thousands of directories: past this many a thread asks by
-// the whole path, so that it never takes the descriptors the run's own files need.
-constexpr size_t kMostKeptDirectories = 256;
 
 struct NameHash {
   using is_transparent = void;
@@ -79,6 +77,34 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   HostStat answer;
   // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
   if (fstatat(directory, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  return answer;
+}
+
+KeptHostDirectory::KeptHostDirectory(const std::string& host_path)
+    : descriptor_(open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+KeptHostDirectory::~KeptHostDirectory() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept {
+  std::swap(descriptor_, other.descriptor_);
+  return *this;
+}
+
+HostStat KeptHostDirectory::Stat(const std::string& host_path, size_t name_length) const {
+  if (descriptor_ < 0 || name_length == 0 || name_length >= host_path.size()) {
+    return StatHostPath(host_path);
+  }
+  HostStat answer;
+  // The name runs to the end of `host_path`, so it ends in the string's zero byte.
+  if (fstatat(descriptor_, host_path.c_str() + (host_path.size() - name_length), &answer.info, 0) !=
+      0) {
+    answer.error = errno;
+  }
   return answer;
 }
 
