@@ -20,12 +20,10 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
-// DOS sees no host name that begins with "." or is blanks alone, and cannot search
-// directories by wildcard. A drive's path takes no character DOS refuses; a host path (no
-// drive) takes the host's names as they are ("/srv/c++/bbs").
+// A drive's path takes no character DOS refuses; a host path (no drive) takes the host's names
+// as they are ("/srv/c++/bbs").
 bool IsPlainName(std::string_view component, const DosPath& path) {
-  return component.find_first_not_of(' ') != std::string_view::npos && component.front() != '.' &&
-         !HasWildcards(component) && (path.drive == 0 || !HasRefusedCharacter(component));
+  return IsPlainComponent(component, path.drive != 0);
 }
 
 }  // namespace
