@@ -29,8 +29,8 @@ enum CharacterClass : uint8_t {
 constexpr std::array<uint8_t, kByteValues> CharacterClassTable() {
   std::array<uint8_t, kByteValues> table{};
   for (size_t c = 0; c < kByteValues; ++c) {
-    const bool name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                      (c >= '0' && c <= '9') || c >= kFirstHighCharacter;
+    const bool name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c >= kFirstHighCharacter;
     table[c] = name ? kNameCharacter : kRefused;
   }
   for (const char c : kNamePunctuation) table[static_cast<unsigned char>(c)] = kNameCharacter;
