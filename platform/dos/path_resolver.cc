@@ -118,19 +118,16 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
   return KeptDirectory{held->host_path, listing};
 }
 
-std::shared_ptr<const KeptDirectory> PathResolver::KeptDirectoryOfText(
-    std::string_view search_path) {
+const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
   // The text before the final name: the same text always names the same directories.
   const size_t separator = search_path.find_last_of("\\/:");
   const std::string_view text =
       search_path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
-  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return it->second;
+  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return &it->second;
   ParseDosPath(search_path, scratch_path_);
   std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
   if (!kept) return nullptr;
-  auto shared = std::make_shared<const KeptDirectory>(std::move(*kept));
-  kept_by_text_.emplace(std::string(text), shared);
-  return shared;
+  return &kept_by_text_.emplace(std::string(text), std::move(*kept)).first->second;
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,

@@ -76,8 +76,9 @@ class PathResolver {
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
   // KeptDirectoryOf the directories that `search_path` names, found by their text: each text is
-  // resolved once (until Forget) instead of once a lookup.
-  std::shared_ptr<const KeptDirectory> KeptDirectoryOfText(std::string_view search_path);
+  // resolved once (until Forget) instead of once a lookup. It lasts until Forget, which drops
+  // every lookup ahead first.
+  const KeptDirectory* KeptDirectoryOfText(std::string_view search_path);
   // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
   // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
   static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
@@ -163,8 +164,8 @@ class PathResolver {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::shared_ptr<const KeptDirectory>, TextHash, std::equal_to<>>
-      kept_by_text_;
+  // Nodes stay where they are, so lookups ahead hold pointers to them.
+  std::unordered_map<std::string, KeptDirectory, TextHash, std::equal_to<>> kept_by_text_;
   DosPath scratch_path_;
   HostFaults faults_;
 };
