@@ -102,12 +102,28 @@ bool PathResolver::TakeStat(const HostStat& answer) {
   return answer.ok();
 }
 
-bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host) const {
+bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host,
+                                  SpeltName& spelt) const {
   // One path a thread, so that its room is reused.
   thread_local DosPath path;
   ParseDosPath(search_path, path);
   const FinalName name = FinalNameOf(path);
-  return path.has_final_name && name.Plain() && !name.device && SpeltPath(path, host);
+  if (!path.has_final_name || !name.Plain() || name.device || !SpeltPath(path, host)) return false;
+  // As FindEntry finds a name statted as written.
+  spelt.drive = path.drive;
+  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.reported = ReportedName(name.is_short_name ? &*name.form : nullptr, name.text);
+  spelt.known = true;
+  return true;
+}
+
+std::optional<AnswerAhead> PathResolver::WholeAnswer() {
+  if (ahead_ == nullptr) return std::nullopt;
+  const std::optional<AnswerAhead> answer = ahead_->WholeAnswer();
+  // A name spelt as written is what the search stats first only while no directory is
+  // remembered; one spelt by a kept listing stays so until the queue is dropped.
+  if (!answer || (answer->lookup->as_written && !directories_.empty())) return std::nullopt;
+  return answer;
 }
 
 std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) {
@@ -131,7 +147,7 @@ const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_p
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                                  std::string& host) {
+                                  std::string& host, SpeltName& spelt) {
   thread_local DosPath path;
   ParseDosPath(search_path, path);
   const FinalName name = FinalNameOf(path);
@@ -140,6 +156,11 @@ bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirect
   if (listed.name == nullptr) return false;
   host = directory.host_path;
   AppendHostName(host, *listed.name);
+  // As FindEntry finds a name in the kept listing of its remembered directory.
+  spelt.drive = path.drive;
+  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.reported = ReportedName(listed.form, *listed.name);
+  spelt.known = true;
   return true;
 }
 
@@ -195,6 +216,11 @@ void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolv
   HeldDirectory& held = it->second;
   // A directory searched again (a wildcard, a device) keeps what it holds.
   if (!added && held.host_path == resolved.host_path && held.exact == exact) return;
+  if (!added) {
+    // Found anew elsewhere (its names changed): what was foreseen from it no longer holds.
+    if (ahead_ != nullptr) ahead_->Drop();
+    kept_by_text_.clear();
+  }
   held.host_path = resolved.host_path;
   held.exact = exact;
   if (held.kept.IsOpen()) --kept_directories_;

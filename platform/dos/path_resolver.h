@@ -71,7 +71,7 @@ class PathResolver {
   // The host path of `search_path` spelt as it stands, when it is a plain name (no wildcard,
   // no device, a final name): what a lookup stats first while no directory is remembered.
   // Reads nothing that a lookup changes, so any thread may call it.
-  bool SpeltAsWritten(std::string_view search_path, std::string& host) const;
+  bool SpeltAsWritten(std::string_view search_path, std::string& host, SpeltName& name) const;
   // The remembered directory of `path`'s directories, when a lookup resolves its final name in
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
@@ -82,7 +82,7 @@ class PathResolver {
   // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
   // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
   static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                             std::string& host);
+                             std::string& host, SpeltName& name);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
@@ -90,6 +90,12 @@ class PathResolver {
   void BeginSearch(std::string_view search_path) {
     if (ahead_ != nullptr) ahead_->Searching(search_path);
   }
+  // The current search's whole answer taken ahead, when it is the one a resolution now would
+  // give: a name spelt as written while no directory is remembered, or spelt by the kept
+  // listing of its remembered directory (a directory forgotten or found anew drops every
+  // lookup ahead). The search takes it with TakeWholeAnswer.
+  std::optional<AnswerAhead> WholeAnswer();
+  void TakeWholeAnswer() { ahead_->TakeAnswer(); }
 
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
