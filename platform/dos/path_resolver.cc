@@ -26,6 +26,10 @@ bool IsPlainName(std::string_view component, const DosPath& path) {
   return IsPlainComponent(component, path.drive != 0);
 }
 
+bool IsSeparatorOrDrive(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
+
 }  // namespace
 
 void AppendHostName(std::string& path, std::string_view name) {
@@ -136,14 +140,23 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
   // The text before the final name: the same text always names the same directories.
-  const size_t separator = search_path.find_last_of("\\/:");
-  const std::string_view text =
-      search_path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
-  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return &it->second;
+  size_t text_length = search_path.size();
+  while (text_length > 0 && !IsSeparatorOrDrive(search_path[text_length - 1])) --text_length;
+  const std::string_view text = search_path.substr(0, text_length);
+  // An area's list and index files mostly share their directories.
+  if (last_kept_ != nullptr && text == last_kept_text_) return last_kept_;
+  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) {
+    last_kept_text_ = it->first;
+    last_kept_ = &it->second;
+    return last_kept_;
+  }
   ParseDosPath(search_path, scratch_path_);
   std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
   if (!kept) return nullptr;
-  return &kept_by_text_.emplace(std::string(text), std::move(*kept)).first->second;
+  const auto added = kept_by_text_.emplace(std::string(text), std::move(*kept)).first;
+  last_kept_text_ = added->first;
+  last_kept_ = &added->second;
+  return last_kept_;
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
@@ -219,7 +232,7 @@ void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolv
   if (!added) {
     // Found anew elsewhere (its names changed): what was foreseen from it no longer holds.
     if (ahead_ != nullptr) ahead_->Drop();
-    kept_by_text_.clear();
+    ForgetKeptDirectories();
   }
   held.host_path = resolved.host_path;
   held.exact = exact;
@@ -241,10 +254,16 @@ const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path)
 void PathResolver::Forget(const std::string& host_directory) {
   // Lookups ahead may be reading the listing that goes: they are dropped first.
   if (ahead_ != nullptr) ahead_->Drop();
-  kept_by_text_.clear();
+  ForgetKeptDirectories();
   listings_.Forget(host_directory);
   directories_.clear();
   kept_directories_ = 0;
+}
+
+void PathResolver::ForgetKeptDirectories() {
+  last_kept_ = nullptr;
+  last_kept_text_ = {};
+  kept_by_text_.clear();
 }
 
 const std::string& PathResolver::DirectoryKey(const DosPath& path) {

@@ -135,6 +135,8 @@ class PathResolver {
   std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
                                     const NameForm* short_form, const std::optional<NameForm>& form,
                                     Accept accept);
+  // Drops every kept directory found by its text (the lookups ahead that use them are gone).
+  void ForgetKeptDirectories();
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
   // Puts `path` as written into `host`; false when a component cannot be a host name as it
@@ -172,6 +174,8 @@ class PathResolver {
   };
   // Nodes stay where they are, so lookups ahead hold pointers to them.
   std::unordered_map<std::string, KeptDirectory, TextHash, std::equal_to<>> kept_by_text_;
+  std::string_view last_kept_text_;  // the key of the last one found, and the one itself
+  const KeptDirectory* last_kept_ = nullptr;
   DosPath scratch_path_;
   HostFaults faults_;
 };
