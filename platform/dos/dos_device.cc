@@ -12,11 +12,17 @@ constexpr std::array<std::string_view, 12> kDevices = {
 }  // namespace
 
 std::optional<std::string_view> DeviceNamed(const NameForm& name) {
+  // Every device name is three to six letters long: a name field blank from the fourth letter
+  // on or the seventh not blank, as most are, is passed over at once.
+  constexpr size_t kShortest = 3;
+  constexpr size_t kLongest = 6;
+  if (name[kShortest] == ' ' ? name[kShortest - 1] == ' ' : name[kLongest] != ' ') {
+    return std::nullopt;
+  }
   const std::string_view field(name.data(), kNameFieldLength);
+  const std::string_view trimmed = field.substr(0, field.find_last_not_of(' ') + 1);
   for (const std::string_view device : kDevices) {
-    // Most names share no first two letters with any device, and are passed over untrimmed.
-    if (field[0] != device[0] || field[1] != device[1]) continue;
-    if (field.substr(0, field.find_last_not_of(' ') + 1) == device) return device;
+    if (trimmed == device) return device;
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace dos {
 
@@ -17,17 +18,52 @@ constexpr unsigned char kFirstHighCharacter = 0x80;
 constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
 constexpr size_t kByteValues = 256;
 
-constexpr std::array<bool, kByteValues> NameCharacterTable() {
-  std::array<bool, kByteValues> table{};
+// What a byte is to DOS, one table for every check of a name, so that each is one pass.
+enum CharacterClass : uint8_t {
+  kNameCharacter = 1,
+  kWildcard = 2,
+  kRefused = 4,  // neither in a name nor in a pattern
+  kDot = 8,
+};
+
+constexpr std::array<uint8_t, kByteValues> CharacterClassTable() {
+  std::array<uint8_t, kByteValues> table{};
   for (size_t c = 0; c < kByteValues; ++c) {
-    table[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c >= kFirstHighCharacter;
+    const bool name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c >= kFirstHighCharacter;
+    table[c] = name ? kNameCharacter : kRefused;
   }
-  for (const char c : kNamePunctuation) table[static_cast<unsigned char>(c)] = true;
+  for (const char c : kNamePunctuation) table[static_cast<unsigned char>(c)] = kNameCharacter;
+  for (const char c : {kAnyCharacter, kFillField}) table[static_cast<unsigned char>(c)] = kWildcard;
+  table[static_cast<unsigned char>(kExtensionDot)] = kDot;
+  table[static_cast<unsigned char>(kPadding)] = 0;
   return table;
 }
 
-constexpr std::array<bool, kByteValues> kNameCharacters = NameCharacterTable();
+constexpr std::array<uint8_t, kByteValues> kCharacterClasses = CharacterClassTable();
+
+// Each name character in capitals (a to z only), and 0 for every other byte.
+constexpr std::array<char, kByteValues> NameCapitalTable() {
+  std::array<char, kByteValues> table{};
+  for (size_t c = 0; c < kByteValues; ++c) {
+    if ((kCharacterClasses[c] & kNameCharacter) == 0) continue;
+    table[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return table;
+}
+
+constexpr std::array<char, kByteValues> kNameCapitals = NameCapitalTable();
+
+uint8_t ClassOf(char c) {
+  return kCharacterClasses[static_cast<unsigned char>(c)];
+}
+
+// The classes found in `name`, or-ed together.
+uint8_t ClassesIn(std::string_view name) {
+  uint8_t classes = 0;
+  for (const char c : name) classes |= ClassOf(c);
+  return classes;
+}
 
 // Writes `field` into `out` as DOS reads a pattern field: cut, padded, "*" filling with "?".
 void FillPatternField(std::string_view field, char* out, size_t width) {
@@ -43,25 +79,28 @@ void FillPatternField(std::string_view field, char* out, size_t width) {
 }  // namespace
 
 bool IsNameCharacter(char c) {
-  return kNameCharacters[static_cast<unsigned char>(c)];
+  return (ClassOf(c) & kNameCharacter) != 0;
 }
 
 std::optional<NameForm> HostNameForm(std::string_view name) {
   // One pass: each character checked and put into its field as it comes.
   NameForm form;
   form.fill(kPadding);
+  const auto put = [&form](char c, size_t at) {
+    const char capital = kNameCapitals[static_cast<unsigned char>(c)];
+    form[at] = capital;
+    return capital != 0;
+  };
   size_t i = 0;
   for (; i < name.size() && name[i] != kExtensionDot; ++i) {
-    if (i == kNameFieldLength || !IsNameCharacter(name[i])) return std::nullopt;
-    form[i] = ToUpperAscii(name[i]);
+    if (i == kNameFieldLength || !put(name[i], i)) return std::nullopt;
   }
   if (i == 0) return std::nullopt;
   if (i == name.size()) return form;
   const std::string_view extension = name.substr(i + 1);
   if (extension.empty() || extension.size() > kExtensionFieldLength) return std::nullopt;
   for (size_t j = 0; j < extension.size(); ++j) {
-    if (!IsNameCharacter(extension[j])) return std::nullopt;
-    form[kNameFieldLength + j] = ToUpperAscii(extension[j]);
+    if (!put(extension[j], kNameFieldLength + j)) return std::nullopt;
   }
   return form;
 }
@@ -96,15 +135,19 @@ std::string Capitalised(std::string_view name) {
 }
 
 bool HasRefusedCharacter(std::string_view name) {
-  return std::any_of(name.begin(), name.end(), [](char c) {
-    return !IsNameCharacter(c) && c != kExtensionDot && c != kAnyCharacter && c != kFillField &&
-           c != kPadding;
-  });
+  return (ClassesIn(name) & kRefused) != 0;
 }
 
 bool HasWildcards(std::string_view name) {
-  return std::any_of(name.begin(), name.end(),
-                     [](char c) { return c == kAnyCharacter || c == kFillField; });
+  return (ClassesIn(name) & kWildcard) != 0;
+}
+
+bool IsPlainComponent(std::string_view component, bool refuse_dos_characters) {
+  if (component.empty() || component.front() == '.') return false;
+  const uint8_t classes = ClassesIn(component);
+  // Blanks alone have no class at all.
+  return classes != 0 && (classes & kWildcard) == 0 &&
+         !(refuse_dos_characters && (classes & kRefused) != 0);
 }
 
 bool FormMatches(const NameForm& pattern, const NameForm& name) {

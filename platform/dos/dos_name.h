@@ -28,6 +28,10 @@ bool IsNameCharacter(char c);
 // A character DOS takes neither in a name nor in a pattern (" + , ; = [ ] | < >, control
 // bytes): a path holding one is no path at all.
 bool HasRefusedCharacter(std::string_view name);
+// A path component that can stand for a host name as it is written: not blanks alone, not
+// beginning with "." (DOS sees no such host name), no wildcard, and with `refuse_dos_characters`
+// (a drive's path) no character DOS refuses.
+bool IsPlainComponent(std::string_view component, bool refuse_dos_characters);
 // "?" in the pattern matches any character of the form, blanks included.
 bool FormMatches(const NameForm& pattern, const NameForm& name);
 char ToUpperAscii(char c);

@@ -24,6 +24,25 @@ std::string_view WithoutPadding(std::string_view component) {
   return component.substr(0, component.find_last_not_of(kPadding) + 1);
 }
 
+// A component that is blanks alone or begins with a dot: ".", ".." or a name such as ".x".
+void ApplySpecial(std::string_view component, std::string_view unpadded, bool relative_start,
+                  DosPath& path) {
+  const bool may_climb = path.drive == 0 && !path.rooted;
+  if (unpadded == kParent) {
+    if (!path.components.empty() && path.components.back() != kParent) {
+      path.components.pop_back();
+    } else if (may_climb) {
+      path.components.push_back(unpadded);
+    }
+  } else if (unpadded == kCurrent || (unpadded.empty() && !relative_start)) {
+    // Blanks alone name the directory before them ("C:   \X" is "C:\X"), but not at the
+    // start of a relative path, where DOS has no directory before them: that stays a name
+    // no entry has. "." names the directory it stands in.
+  } else {
+    path.components.push_back(component);
+  }
+}
+
 }  // namespace
 
 void ParseDosPath(std::string_view text, DosPath& path) {
@@ -36,29 +55,25 @@ void ParseDosPath(std::string_view text, DosPath& path) {
   path.rooted = !text.empty() && IsSeparator(text[0]);
   // ".." may climb out of a relative host path only; elsewhere it stops at the root.
   const bool may_climb = path.drive == 0 && !path.rooted;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = start;
-    while (end < text.size() && !IsSeparator(text[end])) ++end;
-    const std::string_view component = text.substr(start, end - start);
-    const std::string_view unpadded = WithoutPadding(component);
-    // Blanks alone name the directory before them ("C:   \X" is "C:\X"), but not at the
-    // start of a relative path, where DOS has no directory before them: that stays a name
-    // no entry has.
-    const bool blanks_alone = !component.empty() && unpadded.empty();
-    const bool relative_start = may_climb && start == 0;
-    if (unpadded == kParent) {
-      if (!path.components.empty() && path.components.back() != kParent) {
-        path.components.pop_back();
-      } else if (may_climb) {
-        path.components.push_back(unpadded);
+  const char* const first = text.data();
+  const char* const end = first + text.size();
+  for (const char* start = first;; ++start) {
+    const char* stop = start;
+    while (stop != end && !IsSeparator(*stop)) ++stop;
+    // Repeated separators make empty components, which name nothing.
+    if (stop != start) {
+      const std::string_view component(start, static_cast<size_t>(stop - start));
+      // Most components end in no blank and begin with no dot: nothing to trim or apply.
+      const std::string_view unpadded =
+          component.back() == kPadding ? WithoutPadding(component) : component;
+      if (unpadded.empty() || unpadded.front() == '.') {
+        ApplySpecial(component, unpadded, may_climb && start == first, path);
+      } else {
+        path.components.push_back(component);
       }
-    } else if (unpadded == kCurrent || (blanks_alone && !relative_start)) {
-      // names the directory it stands in
-    } else if (!component.empty()) {
-      path.components.push_back(component);
     }
-    start = end + 1;
+    if (stop == end) break;
+    start = stop;
   }
   // A ".." that climbs above the current directory names a directory, as "." does: no entry.
   path.has_final_name =

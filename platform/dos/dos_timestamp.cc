@@ -9,6 +9,7 @@ namespace {
 constexpr int kLastYear = 2107;
 constexpr int kTmYearBase = 1900;
 
+constexpr std::time_t kSecondsPerMinute = 60;
 constexpr std::time_t kSecondsPerHour = 3600;
 constexpr std::time_t kSecondsPerDay = 86400;
 
@@ -42,8 +43,8 @@ Civil CivilOf(std::time_t when) {
           month,
           static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1),
           static_cast<int>(seconds / kSecondsPerHour),
-          static_cast<int>(seconds % kSecondsPerHour / 60),
-          static_cast<int>(seconds % 60)};
+          static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
+          static_cast<int>(seconds % kSecondsPerMinute)};
 }
 
 bool SameAsSystem(const Civil& civil, const std::tm& local) {
@@ -102,10 +103,19 @@ DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   }
   const KeptHour* kept = Keep(FloorDivide(when, kSecondsPerHour));
   if (kept == nullptr) return TimestampFromHostTime(when);
-  const Civil local = CivilOf(when + kept->offset);
-  if (local.year < kFirstDosYear || local.year > kLastYear) return TimestampFromHostTime(when);
-  return {PackDate(local.year, local.month, local.day),
-          PackTime(local.hour, local.minute, local.second)};
+  const std::time_t local = when + kept->offset;
+  const std::time_t day = FloorDivide(local, kSecondsPerDay);
+  // A board's files share few days: the calendar of the last one is kept.
+  if (day != day_) {
+    const Civil civil = CivilOf(day * kSecondsPerDay);
+    if (civil.year < kFirstDosYear || civil.year > kLastYear) return TimestampFromHostTime(when);
+    day_ = day;
+    date_ = PackDate(civil.year, civil.month, civil.day);
+  }
+  const std::time_t seconds = local - day * kSecondsPerDay;
+  return {date_, PackTime(static_cast<int>(seconds / kSecondsPerHour),
+                          static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
+                          static_cast<int>(seconds % kSecondsPerMinute))};
 }
 
 }  // namespace dos

@@ -45,6 +45,8 @@ class LocalStamps {
 
   Zone zone_;
   std::array<KeptHour, kKeptHours> hours_{};
+  std::time_t day_ = -1;  // days since 1970 in local time of the last stamp; -1: none
+  uint16_t date_ = 0;     // that day's date word
 };
 
 }  // namespace dos

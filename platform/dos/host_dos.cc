@@ -193,28 +193,29 @@ DosStatus HostDos::Close(FileHandle file) {
 
 void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   if (!state_->ahead) return;
-  state_->predicted.clear();
+  // Its texts keep their room from chunk to chunk: Queue swaps them with spent ones.
+  std::vector<QueuedLookup>& predicted = state_->predicted;
+  predicted.resize(search_paths.size());
   // While no path has been resolved step by step, every search stats its path as written
   // first: the helpers spell it themselves, off the walk's thread.
   const bool as_written = state_->resolver.RemembersNoDirectory();
-  for (const std::string_view search_path : search_paths) {
-    if (as_written) {
-      state_->predicted.push_back({std::string(search_path), {}, nullptr, true});
-      continue;
-    }
+  for (size_t i = 0; i < search_paths.size(); ++i) {
+    const std::string_view search_path = search_paths[i];
+    QueuedLookup& lookup = predicted[i];
+    lookup.search_path.assign(search_path);
+    lookup.host_path.clear();
+    lookup.directory = nullptr;
+    lookup.as_written = as_written;
+    if (as_written) continue;
     // A name in a remembered directory is resolved by the helpers from its kept listing.
-    if (std::shared_ptr<const KeptDirectory> kept =
-            state_->resolver.KeptDirectoryOfText(search_path)) {
-      state_->predicted.push_back({std::string(search_path), {}, std::move(kept), false});
-      continue;
-    }
+    lookup.directory = state_->resolver.KeptDirectoryOfText(search_path);
+    if (lookup.directory != nullptr) continue;
     ParseDosPath(search_path, state_->scratch_path);
-    std::optional<std::string> host_path =
+    const std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
-    state_->predicted.push_back(
-        {std::string(search_path), host_path.value_or(std::string()), nullptr, false});
+    if (host_path) lookup.host_path.assign(*host_path);
   }
-  state_->ahead->Queue(state_->predicted);
+  state_->ahead->Queue(predicted);
 }
 
 void HostDos::EndLookAhead() {

@@ -5,9 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 namespace dos {
+
+// A board may spread its files over thousands of directories: past this many kept open (by a
+// thread, or by the walk's resolver), names are asked by their whole path, so that a run never
+// takes the descriptors its own files need.
+constexpr size_t kMostKeptDirectories = 256;
 
 struct HostStat {
   int error = 0;  // 0, or the host's errno (on Windows the one its error stands for)
@@ -22,10 +28,30 @@ HostStat StatHostPath(const std::string& host_path);
 // True for the root of the host's file system ("/"), or of a Windows drive ("C:/").
 bool IsHostRoot(const std::string& host_path);
 // The same answer as StatHostPath, with the directory part kept open by this thread after its
-// first use, so that the system walks one name instead of the whole path, and threads that stat
-// side by side do not all take the same directories' locks. A directory that is replaced
-// afterwards is no longer seen: for stats taken ahead of a walk, not for the walk's own. Windows
-// is asked by the whole path each time.
+// first use (a few hundred directories at most), so that the system walks one name instead of
+// the whole path, and threads that stat side by side do not all take the same directories'
+// locks. A directory that is replaced afterwards is no longer seen: for stats taken ahead of a
+// walk, not for the walk's own. Windows is asked by the whole path each time.
 HostStat StatThroughKeptDirectory(const std::string& host_path);
+
+// One host directory kept open, so that a name in it is statted without the system walking the
+// directory's path again. Where it cannot be opened (or on Windows) names are asked by their
+// whole path.
+class KeptHostDirectory {
+ public:
+  KeptHostDirectory() = default;
+  explicit KeptHostDirectory(const std::string& host_path);
+  ~KeptHostDirectory();
+  KeptHostDirectory(KeptHostDirectory&& other) noexcept;
+  KeptHostDirectory& operator=(KeptHostDirectory&& other) noexcept;
+
+  // The same answer as StatHostPath for `host_path`, whose last `name_length` characters are a
+  // name in this directory.
+  HostStat Stat(const std::string& host_path, size_t name_length) const;
+  bool IsOpen() const { return descriptor_ >= 0; }
+
+ private:
+  int descriptor_ = -1;
+};
 
 }  // namespace dos

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "dos/host_stat.h"
 
@@ -35,10 +36,11 @@ class KeptDirectories {
   int Find(std::string_view directory) {
     const auto it = descriptors_.find(directory);
     if (it != descriptors_.end()) return it->second;
+    if (descriptors_.size() >= kMostKeptDirectories) return -1;
     const std::string path(directory);
     const int descriptor = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    // A directory that cannot be opened now is asked by its whole path each time.
-    if (descriptor >= 0) descriptors_.emplace(path, descriptor);
+    // A directory that cannot be opened now is asked by its whole path from then on.
+    descriptors_.emplace(path, descriptor);
     return descriptor;
   }
 
@@ -75,6 +77,34 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   HostStat answer;
   // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
   if (fstatat(directory, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  return answer;
+}
+
+KeptHostDirectory::KeptHostDirectory(const std::string& host_path)
+    : descriptor_(open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+KeptHostDirectory::~KeptHostDirectory() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept {
+  std::swap(descriptor_, other.descriptor_);
+  return *this;
+}
+
+HostStat KeptHostDirectory::Stat(const std::string& host_path, size_t name_length) const {
+  if (descriptor_ < 0 || name_length == 0 || name_length >= host_path.size()) {
+    return StatHostPath(host_path);
+  }
+  HostStat answer;
+  // The name runs to the end of `host_path`, so it ends in the string's zero byte.
+  if (fstatat(descriptor_, host_path.c_str() + (host_path.size() - name_length), &answer.info, 0) !=
+      0) {
+    answer.error = errno;
+  }
   return answer;
 }
 

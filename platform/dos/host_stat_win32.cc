@@ -66,4 +66,17 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   return StatHostPath(host_path);
 }
 
+// Windows has no stat relative to an open directory: every name is asked by its whole path.
+KeptHostDirectory::KeptHostDirectory(const std::string& /*host_path*/) {}
+
+KeptHostDirectory::~KeptHostDirectory() = default;
+
+KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept = default;
+
+KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept = default;
+
+HostStat KeptHostDirectory::Stat(const std::string& host_path, size_t /*name_length*/) const {
+  return StatHostPath(host_path);
+}
+
 }  // namespace dos

@@ -20,12 +20,10 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && S_ISDIR(answer.info.st_mode);
 }
 
-// DOS sees no host name that begins with "." or is blanks alone, and cannot search
-// directories by wildcard. A drive's path takes no character DOS refuses; a host path (no
-// drive) takes the host's names as they are ("/srv/c++/bbs").
+// A drive's path takes no character DOS refuses; a host path (no drive) takes the host's names
+// as they are ("/srv/c++/bbs").
 bool IsPlainName(std::string_view component, const DosPath& path) {
-  return component.find_first_not_of(' ') != std::string_view::npos && component.front() != '.' &&
-         !HasWildcards(component) && (path.drive == 0 || !HasRefusedCharacter(component));
+  return IsPlainComponent(component, path.drive != 0);
 }
 
 }  // namespace
@@ -86,17 +84,18 @@ bool PathResolver::LiteralPath(const DosPath& path) {
   return path.has_final_name && SpeltPath(path, host_path_) && StatCandidate();
 }
 
-bool PathResolver::StatCandidate() {
+bool PathResolver::StatCandidate(const KeptHostDirectory* directory, size_t name_length) {
   HostStat answer;
-  if (ahead_ == nullptr || !ahead_->Answer(host_path_, answer)) return StatNow();
-  info_ = answer.info;
-  errno = answer.error;
-  faults_.Note(host_path_, answer.error);
-  return answer.ok();
+  if (ahead_ != nullptr && ahead_->Answer(host_path_, answer)) return TakeStat(answer);
+  if (directory != nullptr) return TakeStat(directory->Stat(host_path_, name_length));
+  return StatNow();
 }
 
 bool PathResolver::StatNow() {
-  const HostStat answer = dos::StatHostPath(host_path_);
+  return TakeStat(StatHostPath(host_path_));
+}
+
+bool PathResolver::TakeStat(const HostStat& answer) {
   info_ = answer.info;
   errno = answer.error;
   faults_.Note(host_path_, answer.error);
@@ -119,19 +118,16 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
   return KeptDirectory{held->host_path, listing};
 }
 
-std::shared_ptr<const KeptDirectory> PathResolver::KeptDirectoryOfText(
-    std::string_view search_path) {
+const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
   // The text before the final name: the same text always names the same directories.
   const size_t separator = search_path.find_last_of("\\/:");
   const std::string_view text =
       search_path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
-  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return it->second;
+  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return &it->second;
   ParseDosPath(search_path, scratch_path_);
   std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
   if (!kept) return nullptr;
-  auto shared = std::make_shared<const KeptDirectory>(std::move(*kept));
-  kept_by_text_.emplace(std::string(text), shared);
-  return shared;
+  return &kept_by_text_.emplace(std::string(text), std::move(*kept)).first->second;
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
@@ -190,8 +186,23 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
   }
   // A drive mapped to a missing directory has no root to search.
   if (directories == 0 && !IsDirectory(resolved.host_path)) return not_found;
-  directories_.insert_or_assign(DirectoryKey(path), HeldDirectory{resolved.host_path, exact});
+  Remember(path, resolved, exact);
   return resolved;
+}
+
+void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact) {
+  const auto [it, added] = directories_.try_emplace(DirectoryKey(path));
+  HeldDirectory& held = it->second;
+  // A directory searched again (a wildcard, a device) keeps what it holds.
+  if (!added && held.host_path == resolved.host_path && held.exact == exact) return;
+  held.host_path = resolved.host_path;
+  held.exact = exact;
+  if (held.kept.IsOpen()) --kept_directories_;
+  held.kept = KeptHostDirectory();
+  if (!exact && kept_directories_ < kMostKeptDirectories) {
+    held.kept = KeptHostDirectory(held.host_path);
+    if (held.kept.IsOpen()) ++kept_directories_;
+  }
 }
 
 const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path) {
@@ -207,6 +218,7 @@ void PathResolver::Forget(const std::string& host_directory) {
   kept_by_text_.clear();
   listings_.Forget(host_directory);
   directories_.clear();
+  kept_directories_ = 0;
 }
 
 const std::string& PathResolver::DirectoryKey(const DosPath& path) {

@@ -17,6 +17,7 @@
 #include "dos/drive_map.h"
 #include "dos/final_name.h"
 #include "dos/host_faults.h"
+#include "dos/host_stat.h"
 #include "dos/stat_ahead.h"
 
 namespace dos {
@@ -75,8 +76,9 @@ class PathResolver {
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
   // KeptDirectoryOf the directories that `search_path` names, found by their text: each text is
-  // resolved once (until Forget) instead of once a lookup.
-  std::shared_ptr<const KeptDirectory> KeptDirectoryOfText(std::string_view search_path);
+  // resolved once (until Forget) instead of once a lookup. It lasts until Forget, which drops
+  // every lookup ahead first.
+  const KeptDirectory* KeptDirectoryOfText(std::string_view search_path);
   // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
   // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
   static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
@@ -102,6 +104,9 @@ class PathResolver {
   struct HeldDirectory {
     std::string host_path;
     bool exact = false;  // every component found under exactly its own name
+    // Where a name is statted once the kept listing spells it (not exact ones: they are
+    // statted as written).
+    KeptHostDirectory kept;
   };
   // A host name found in a directory; its host path is in `host_path_`, its stat in `info_`.
   struct NameMatch {
@@ -130,10 +135,16 @@ class PathResolver {
   // stands (a wildcard, a name beginning with ".") or the drive is not mapped.
   bool SpeltPath(const DosPath& path, std::string& host) const;
   // The stat of `host_path_` into `info_` on one of the two ways that predictions foresee: the
-  // one taken ahead for it, or made now.
-  bool StatCandidate();
+  // one taken ahead for it, or made now (through `directory` when given, whose name in it is
+  // the last `name_length` characters).
+  bool StatCandidate(const KeptHostDirectory* directory = nullptr, size_t name_length = 0);
   // The stat of `host_path_` into `info_`, made now: step by step, nothing was foreseen.
   bool StatNow();
+  // Puts `answer` into `info_`, errno and the faults.
+  bool TakeStat(const HostStat& answer);
+  // Remembers `path`'s directories as found at `resolved`, keeping a descriptor of a directory
+  // found under other names than written.
+  void Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact);
   HostEntry Found(const NameMatch& match) const {
     return {true, host_path_, match.host_name, match.short_form, &info_};
   }
@@ -143,6 +154,7 @@ class PathResolver {
   std::string host_root_;
   ListingCache listings_;
   std::unordered_map<std::string, HeldDirectory> directories_;
+  size_t kept_directories_ = 0;  // how many of them hold a descriptor
   // Reused for every lookup, so that a lookup does not allocate.
   std::string directory_key_;
   std::string host_path_;
@@ -152,8 +164,8 @@ class PathResolver {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_map<std::string, std::shared_ptr<const KeptDirectory>, TextHash, std::equal_to<>>
-      kept_by_text_;
+  // Nodes stay where they are, so lookups ahead hold pointers to them.
+  std::unordered_map<std::string, KeptDirectory, TextHash, std::equal_to<>> kept_by_text_;
   DosPath scratch_path_;
   HostFaults faults_;
 };
@@ -178,7 +190,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
       if (listed.name != nullptr) {
         host_path_ = held->host_path;
         AppendHostName(host_path_, *listed.name);
-        if (StatCandidate() && accept(info_)) {
+        if (StatCandidate(&held->kept, listed.name->size()) && accept(info_)) {
           return Found({*listed.name, listed.form});
         }
       }

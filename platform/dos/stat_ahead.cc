@@ -43,21 +43,31 @@ void StatAhead::Queue(std::vector<QueuedLookup>& lookups) {
   ++chunks_;
   while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) {
     Claim(*batches_.front());
-    batches_.pop_front();
+    Retire();
+  }
+  // Filled before the lock is taken: no helper sees them until they are in `unclaimed_`.
+  const size_t first_new = batches_.size();
+  for (size_t first = 0; first < lookups.size(); first += batch_size) {
+    std::unique_ptr<Batch> batch = FreshBatch();
+    batch->chunk = chunks_;
+    const size_t end = std::min(lookups.size(), first + batch_size);
+    batch->entries.resize(end - first);
+    for (size_t i = first; i < end; ++i) {
+      QueuedLookup& from = lookups[i];
+      Entry& entry = batch->entries[i - first];
+      entry.lookup.search_path.swap(from.search_path);
+      entry.lookup.host_path.swap(from.host_path);
+      entry.lookup.directory = from.directory;
+      entry.lookup.as_written = from.as_written;
+      entry.spelt = false;
+    }
+    batches_.push_back(std::move(batch));
   }
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     // The batches themselves are the walk's; helpers reach them through `unclaimed_` only.
-    for (size_t first = 0; first < lookups.size(); first += batch_size) {
-      auto batch = std::make_unique<Batch>();
-      batch->chunk = chunks_;
-      const size_t end = std::min(lookups.size(), first + batch_size);
-      batch->entries.resize(end - first);
-      for (size_t i = first; i < end; ++i) batch->entries[i - first].lookup = std::move(lookups[i]);
-      unclaimed_.push_back(batch.get());
-      batches_.push_back(std::move(batch));
-    }
+    for (size_t b = first_new; b < batches_.size(); ++b) unclaimed_.push_back(batches_[b].get());
   }
   StartHelpers();
   work_ready_.notify_all();
@@ -146,6 +156,21 @@ void StatAhead::Complete(Batch& batch) {
   batch.done.store(true, std::memory_order_release);
 }
 
+std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
+  if (spare_.empty()) return std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch->next = 0;
+  batch->claimed = false;
+  batch->done.store(false, std::memory_order_relaxed);
+  return batch;
+}
+
+void StatAhead::Retire() {
+  spare_.push_back(std::move(batches_.front()));
+  batches_.pop_front();
+}
+
 void StatAhead::Searching(std::string_view search_path) {
   // Search paths are set before a lookup is queued and never change: no batch need be done
   // to read them. A search that was not hinted leaves the queue as it is.
@@ -163,8 +188,10 @@ void StatAhead::Searching(std::string_view search_path) {
     return;
   }
   // What comes before it was passed over by the walk: a record not examined, a name not asked.
-  for (size_t passed = 0; passed < b; ++passed) Claim(*batches_[passed]);
-  batches_.erase(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(b));
+  for (size_t passed = 0; passed < b; ++passed) {
+    Claim(*batches_.front());
+    Retire();
+  }
   batches_.front()->next = i;
   searching_ = true;
 }
@@ -182,13 +209,15 @@ bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
   searching_ = false;
   answer = entry.answer;
   ++answered_;
-  if (++batch.next == batch.entries.size()) batches_.pop_front();
+  if (++batch.next == batch.entries.size()) Retire();
   return true;
 }
 
 void StatAhead::Drop() {
-  for (const std::unique_ptr<Batch>& batch : batches_) Claim(*batch);
-  batches_.clear();
+  while (!batches_.empty()) {
+    Claim(*batches_.front());
+    Retire();
+  }
 }
 
 void StatAhead::Stop() {
@@ -201,6 +230,7 @@ void StatAhead::Stop() {
   helpers_.clear();
   // What was not taken yet may lean on listings that are about to go.
   batches_.clear();
+  spare_.clear();
   unclaimed_.clear();
 }
 

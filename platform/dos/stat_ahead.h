@@ -36,7 +36,8 @@ struct KeptDirectory {
 struct QueuedLookup {
   std::string search_path;
   std::string host_path;
-  std::shared_ptr<const KeptDirectory> directory;
+  // The resolver keeps it until it forgets its directories, and drops every lookup first.
+  const KeptDirectory* directory = nullptr;
   bool as_written = false;
 };
 
@@ -56,7 +57,8 @@ class StatAhead {
 
   // Queues a chunk of lookups in the order the walk will stat them, after the chunk queued
   // before; chunks before that one are dropped: the walk has left them, as it hints one chunk
-  // ahead. A lookup without a host path is spelt on the thread that stats it.
+  // ahead. A lookup without a host path is spelt on the thread that stats it. The lookups'
+  // texts are swapped out, so that `lookups` keeps room that the next chunk reuses.
   void Queue(std::vector<QueuedLookup>& lookups);
   // The walk begins the search of `search_path`: the lookups queued before its own are dropped
   // (the walk passed them over).
@@ -92,6 +94,10 @@ class StatAhead {
   bool Claim(Batch& batch);
   // Makes `batch` done: stats it on this thread when no helper has, else waits for it.
   void Complete(Batch& batch);
+  // Takes the front batch out of the queue, when no helper touches it any more; its room is
+  // kept for a later chunk.
+  void Retire();
+  std::unique_ptr<Batch> FreshBatch();
   void StartHelpers();
   // False when the host refuses another thread.
   bool StartHelper();
@@ -109,6 +115,7 @@ class StatAhead {
   std::deque<Batch*> unclaimed_;  // guarded by mutex_, in queue order
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
+  std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
   std::vector<std::thread> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only
