@@ -2,6 +2,8 @@
 // is, every line end as CR LF, tabs as blanks, and no wrap at column 80.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,27 @@ class StreamSink {
   virtual void Flush() = 0;
   // 0, or the errno of the first write that failed.
   virtual int Error() const = 0;
+
+  // How the plain stream hands over its bytes: copied straight into the room a buffering sink
+  // lends, when they fit, so that the stream's many short pieces cost no call each; through
+  // Write otherwise, and always for a sink that lends no room.
+  void Append(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(room_end_ - room_)) return Write(bytes);
+    room_ = std::copy(bytes.begin(), bytes.end(), room_);
+  }
+
+ protected:
+  // Append copies into [begin, end) from now on, moving `begin` on past what it copied.
+  void LendRoom(char* begin, char* end) {
+    room_ = begin;
+    room_end_ = end;
+  }
+  // Where Append puts its next byte.
+  char* RoomStart() const { return room_; }
+
+ private:
+  char* room_ = nullptr;
+  char* room_end_ = nullptr;
 };
 
 // How printed text goes into the stream: as its bytes (to a file or a pipe, as DOS writes a
@@ -42,8 +65,7 @@ class PlainStream {
   std::unique_ptr<StreamSink> sink_;
   StreamText text_;
   int column_ = 1;  // counted from the stream's last line end
-  // Reused for a tab's blanks and a text's glyphs, so printing does not allocate once it has
-  // grown.
+  // Reused for a text's glyphs, so printing does not allocate once it has grown.
   std::string scratch_;
 };
 

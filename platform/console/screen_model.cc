@@ -31,7 +31,7 @@ bool ScreenModel::PlaceCursor(int row, int column) {
 void ScreenModel::Print(std::string_view text) {
   if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
   if (RunFits(text.size())) {
-    std::copy(text.begin(), text.end(), cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1));
+    std::copy(text.begin(), text.end(), CursorCell());
     AdvanceOverRun(text.size());
   } else {
     for (char code : text) PutCharacter(code);
@@ -57,8 +57,7 @@ void ScreenModel::TabTo(int column) {
   if (cursor_column_ < column && !wrap_pending_) {
     // Blanks up to the column, or to the end of the row when the column lies beyond it.
     const auto blanks = static_cast<size_t>(std::min(column, kScreenColumns + 1) - cursor_column_);
-    std::fill_n(cells_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), blanks,
-                static_cast<char>(kBlank));
+    std::fill_n(CursorCell(), blanks, static_cast<char>(kBlank));
     AdvanceOverRun(blanks);
   }
   ++version_;
@@ -91,9 +90,16 @@ bool ScreenModel::RunFits(size_t length) const {
   return !wrap_pending_ && length <= static_cast<size_t>(kScreenColumns + 1 - cursor_column_);
 }
 
+char* ScreenModel::CursorCell() {
+  return cells_[Slot(cursor_row_)].data() + (cursor_column_ - 1);
+}
+
 void ScreenModel::AdvanceOverRun(size_t length) {
   if (length == 0) return;
-  std::fill_n(touched_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), length, true);
+  // Once a clear or a scroll has touched the whole window, only row 25 has marks left to set.
+  if (!window_touched_ || cursor_row_ > kWindowRows) {
+    std::fill_n(touched_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), length, true);
+  }
   cursor_column_ += static_cast<int>(length);
   // The last character went into column 80: the cursor stays there until the next one.
   if (cursor_column_ > kScreenColumns) {
@@ -103,12 +109,15 @@ void ScreenModel::AdvanceOverRun(size_t length) {
 }
 
 int ScreenModel::Slot(int row) const {
-  return row > kWindowRows ? row - 1 : (row - 1 + window_top_) % kWindowRows;
+  if (row > kWindowRows) return row - 1;
+  // A subtraction rather than a remainder: both terms are below kWindowRows.
+  const int slot = row - 1 + window_top_;
+  return slot < kWindowRows ? slot : slot - kWindowRows;
 }
 
 void ScreenModel::ScrollWindow() {
   // The old top row becomes the new bottom one: no row is moved.
-  window_top_ = (window_top_ + 1) % kWindowRows;
+  window_top_ = window_top_ + 1 < kWindowRows ? window_top_ + 1 : 0;
   cells_[Slot(kWindowRows)].fill(static_cast<char>(kBlank));
   if (!window_touched_) {
     for (int row = 0; row < kWindowRows; ++row) touched_[row].fill(true);

@@ -44,6 +44,8 @@ class ScreenModel {
   // Whether `length` characters go into the cursor's row from the cursor on, with no wrap
   // pending.
   bool RunFits(size_t length) const;
+  // The cursor's cell in `cells_`.
+  char* CursorCell();
   // Marks the `length` cells from the cursor, just written, as touched and moves the cursor past
   // them, as that many PutCharacter calls would.
   void AdvanceOverRun(size_t length);

@@ -1,29 +1,36 @@
 #include "console/stream_output.h"
 
+#include <algorithm>
+
 #include "console/output_writer.h"
 #include "console/terminal_restore.h"
 
 namespace console {
 
-StreamOutput::StreamOutput(int fd) : fd_(fd) {
-  buffer_.reserve(kBufferSize);
+StreamOutput::StreamOutput(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
+  LendRoom(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
+// Append has already copied whatever fits; what comes here does not fit, or was written
+// directly.
 void StreamOutput::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) {
-    WriteThrough(buffer_);
-    buffer_.clear();
-  }
+  if (Held() + bytes.size() > kBufferSize) Flush();
   if (bytes.size() >= kBufferSize) {
     WriteThrough(bytes);
   } else {
-    buffer_.append(bytes);
+    char* const end = std::copy(bytes.begin(), bytes.end(), RoomStart());
+    LendRoom(end, buffer_.get() + kBufferSize);
   }
 }
 
 void StreamOutput::Flush() {
-  WriteThrough(buffer_);
-  buffer_.clear();
+  WriteThrough(std::string_view(buffer_.get(), Held()));
+  LendRoom(buffer_.get(), buffer_.get() + kBufferSize);
+}
+
+std::size_t StreamOutput::Held() const {
+  return static_cast<std::size_t>(RoomStart() - buffer_.get());
 }
 
 void StreamOutput::WriteThrough(std::string_view bytes) {

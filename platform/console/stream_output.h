@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "console/plain_stream.h"
 
 namespace console {
 
-class StreamOutput : public StreamSink {
+class StreamOutput final : public StreamSink {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -21,9 +21,12 @@ class StreamOutput : public StreamSink {
 
  private:
   void WriteThrough(std::string_view bytes);
+  // How many bytes wait in the buffer.
+  std::size_t Held() const;
 
   int fd_;
-  std::string buffer_;
+  // kBufferSize bytes, lent to Append from the first one that does not wait to be written.
+  std::unique_ptr<char[]> buffer_;
   // The errno of the write the descriptor refused; later bytes are dropped without a system
   // call.
   int error_ = 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/console.h"
 #include "tests/support/output_file.h"
@@ -149,6 +150,49 @@ TEST(StreamOutputTest, RepeatedFlushesWriteEachByteOnce) {
   }
   EXPECT_EQ(file.Contents(), "one\r\n");
 }
+
+// Pieces that fill the buffer exactly, overflow it by one byte, or are as large as it or larger,
+// after bytes already held: each arrives whole, in order, as the plain stream hands it over.
+struct PieceCase {
+  const char* name;
+  std::vector<std::size_t> sizes;
+};
+
+class StreamOutputPieceTest : public testing::TestWithParam<PieceCase> {};
+
+TEST_P(StreamOutputPieceTest, EveryPieceArrivesWholeAndInOrder) {
+  testing_support::OutputFile file;
+  std::string expected;
+  {
+    StreamOutput output(file.fd());
+    char mark = 'a';
+    for (const std::size_t size : GetParam().sizes) {
+      const std::string piece(size, mark);
+      mark = mark == 'z' ? 'a' : static_cast<char>(mark + 1);
+      output.Append(piece);
+      expected += piece;
+      EXPECT_TRUE(expected.starts_with(file.Contents())) << "written out of order";
+    }
+    output.Flush();
+    EXPECT_EQ(output.Error(), 0);
+  }
+  EXPECT_EQ(file.Contents(), expected);
+}
+
+constexpr std::size_t kBuffer = StreamOutput::kBufferSize;
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, StreamOutputPieceTest,
+    testing::Values(PieceCase{"FillsBufferExactly", {kBuffer - 3, 3, 1}},
+                    PieceCase{"OneByteOverTheRoom", {kBuffer - 3, 4, 2}},
+                    PieceCase{"WholeBufferAlone", {kBuffer, 1}},
+                    PieceCase{"WholeBufferAfterHeldBytes", {5, kBuffer, 6}},
+                    PieceCase{"LargerThanBufferAfterHeldBytes", {7, kBuffer + 1, 8}},
+                    PieceCase{"ManyShortPieces", std::vector<std::size_t>(30000, 7)},
+                    PieceCase{"EmptyPieces", {0, 2, 0, kBuffer - 2, 0, 1}}),
+    [](const testing::TestParamInfo<PieceCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
 
 // The process console on a pipe whose reader has gone: the run goes on and ends normally.
 TEST(StreamOutputTest, ProcessConsoleSurvivesClosedPipe) {
