@@ -7,6 +7,8 @@ namespace farea {
 namespace {
 
 constexpr char kSeparator = '\\';
+// The buffer before the first record is read.
+const FileAreaRecord kNoRecord;
 
 }  // namespace
 
@@ -14,7 +16,8 @@ AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
     : dos_(dos),
       console_(console),
       ahead_{std::vector<FileAreaRecord>(kReadAheadRecords)},
-      next_{std::vector<FileAreaRecord>(kReadAheadRecords)} {}
+      next_{std::vector<FileAreaRecord>(kReadAheadRecords)},
+      record_(&kNoRecord) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
@@ -53,18 +56,18 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     return dos::DosOk{};
   }
   if (!HoldsAhead(number)) {
-    if (next_.Holds(number)) {
-      std::swap(ahead_, next_);
-      next_.count = 0;
-    } else {
-      dos::DosStatus filled = ReadChunk(ahead_, number, length.value());
+    if (!next_.Holds(number)) {
+      // Read into the chunk after, never into the one that holds the record in the buffer.
+      dos::DosStatus filled = ReadChunk(next_, number, length.value());
       if (!filled.ok()) return filled;
-      if (!HoldsAhead(number)) {
+      if (!next_.Holds(number)) {
         // The file was shortened since its length was asked: the record no longer exists.
         number = 0;
         return dos::DosOk{};
       }
     }
+    std::swap(ahead_, next_);
+    next_.count = 0;
     // The chunk after it too, so that the walk's next lookups can be looked up ahead while
     // it walks this one. When that read fails, the walk reads the chunk again when it gets
     // there, so nothing is lost by it.
@@ -74,7 +77,8 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
       static_cast<void>(ReadChunk(next_, after, length.value()));
     }
   }
-  record_ = ahead_.records[static_cast<size_t>(number - ahead_.first)];
+  // The buffer is the record within its chunk: a record is not copied to be looked at.
+  record_ = &ahead_.records[static_cast<size_t>(number - ahead_.first)];
   return dos::DosOk{};
 }
 

@@ -35,7 +35,7 @@ class AreaFile {
   // The open file's current length in bytes.
   dos::DosResult<int64_t> Length();
 
-  const FileAreaRecord& Record() const { return record_; }
+  const FileAreaRecord& Record() const { return *record_; }
   // The records read ahead from `number` on, in one piece (a later piece may follow), for a
   // look at what the walk comes to next; empty when `number` is not among them.
   std::span<const FileAreaRecord> HeldFrom(int32_t number) const;
@@ -57,11 +57,13 @@ class AreaFile {
   dos::DosServices& dos_;
   console::Console& console_;
   dos::DosFile file_;
-  FileAreaRecord record_;
   // Records read ahead of the walk, the chunk it is in and the one after; a short or failed
-  // read never touches `record_`.
+  // read goes into the one after, so it never touches the record in the buffer.
   Chunk ahead_;
   Chunk next_;
+  // The buffer: a record of `ahead_` (whose storage a swap of the chunks keeps in place), or
+  // an empty record before the first is read.
+  const FileAreaRecord* record_;
 };
 
 }  // namespace farea

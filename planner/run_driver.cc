@@ -6,7 +6,6 @@
 #include "dos/replacement_file.h"
 #include "farea/cut_at_nul.h"
 #include "planner/command_text.h"
-#include "planner/stamp_keys.h"
 #include "planner/untrapped_failure.h"
 
 namespace planner {
@@ -178,7 +177,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
   }
 }
 
-void RunDriver::LookUpStamp(std::string_view path, std::string& converted) {
+void RunDriver::LookUpStamp(std::string_view path, ConvertedStamp& converted) {
   lookup_.LookupEntry(kStampOption, path, stamp_text_);
   converted = To24Hour(stamp_text_);
 }

@@ -14,6 +14,7 @@
 #include "farea/area_file.h"
 #include "planner/batch_script.h"
 #include "planner/exit_status.h"
+#include "planner/stamp_keys.h"
 
 namespace planner {
 
@@ -57,7 +58,7 @@ class RunDriver {
   void TakeCommandLine();
   void WalkAreas();
   void ExamineArea(int32_t record_number);
-  void LookUpStamp(std::string_view path, std::string& converted);
+  void LookUpStamp(std::string_view path, ConvertedStamp& converted);
   // Hints the DOS layer with the list and index paths of the records read ahead after the
   // current one and not hinted yet: the searches the walk is about to make.
   void HintLookups();
@@ -82,8 +83,8 @@ class RunDriver {
   int32_t areas_to_revise_ = 0;
   int32_t records_lost_ = 0;
   std::string stamp_text_;  // the answer of the last lookup, before its conversion
-  std::string list_stamp_;
-  std::string index_stamp_;
+  ConvertedStamp list_stamp_;
+  ConvertedStamp index_stamp_;
   bool needs_work_ = false;
   int32_t fewest_records_looked_ahead_;
   int32_t hinted_through_ = 0;  // the last record whose lookups were hinted

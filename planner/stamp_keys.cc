@@ -1,7 +1,6 @@
 #include "planner/stamp_keys.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace planner {
 namespace {
@@ -26,32 +25,37 @@ constexpr int32_t kTwentiethCentury = 1900;
 constexpr int32_t kTwentyFirstCentury = 2000;
 constexpr int32_t kTwoDigits = 100;
 
-// The decimal value of the leading digits of `text` (0 when there are none); a field that lies
-// beyond the end of a short stamp reads as 0.
-int32_t DecimalValue(std::string_view text) {
-  int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+// The value of a digit, or -1 for any other character.
+int DigitValue(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
+// The decimal value of the leading digits of the two-character field at `at` (0 when there are
+// none); of a field that a short stamp cuts off, only the digit within the stamp is read.
 int32_t FieldValue(std::string_view stamp, size_t at) {
   if (at >= stamp.size()) return 0;
-  return DecimalValue(stamp.substr(at, kFieldWidth));
+  const int tens = DigitValue(stamp[at]);
+  if (tens < 0) return 0;
+  if (at + 1 >= stamp.size()) return tens;
+  const int units = DigitValue(stamp[at + 1]);
+  return units < 0 ? tens : tens * kDecimalBase + units;
+}
+
+bool IsLetter(char c, char upper) {
+  return c == upper || c == static_cast<char>(upper - 'A' + 'a');
 }
 
 }  // namespace
 
-std::string To24Hour(std::string& stamp) {
-  const size_t suffix_length = std::min<size_t>(stamp.size(), kSuffixLength);
-  const std::string_view suffix(stamp.data() + stamp.size() - suffix_length, suffix_length);
-  const auto upper = [](char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  };
-  const bool afternoon =
-      suffix.size() == kSuffixLength && upper(suffix[0]) == 'P' && upper(suffix[1]) == 'M';
+ConvertedStamp::ConvertedStamp(std::string_view text)
+    : length_(std::min(text.size(), kConvertedStampLength)) {
+  std::copy_n(text.begin(), length_, characters_.begin());
+}
+
+ConvertedStamp To24Hour(std::string& stamp) {
+  const bool afternoon = stamp.size() >= kSuffixLength &&
+                         IsLetter(stamp[stamp.size() - kSuffixLength], 'P') &&
+                         IsLetter(stamp[stamp.size() - 1], 'M');
   const int offset = afternoon ? kAfternoonOffset : 0;
   stamp.resize(std::min(stamp.size(), kConvertedStampLength));
   int hour = FieldValue(stamp, kHourAt);
@@ -62,7 +66,7 @@ std::string To24Hour(std::string& stamp) {
     stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase % kDecimalBase);
     stamp[kHourAt + 1] = static_cast<char>('0' + shown % kDecimalBase);
   }
-  return stamp;
+  return ConvertedStamp(stamp);
 }
 
 int32_t DateKey(std::string_view stamp) {

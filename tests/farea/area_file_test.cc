@@ -180,4 +180,26 @@ TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
   EXPECT_EQ(ShownName(file_), "Area 65");
 }
 
+TEST_F(AreaFileTest, AFileCutBetweenItsLengthAndTheReadKeepsTheBuffer) {
+  const std::filesystem::path farea = dir_.Write("FAREA.DAT", Areas(70));
+  std::string text;
+  file_.OpenAreaFile(text);
+  // The read ahead of records 65 on fails, so record 65 is read when it is asked for; between
+  // that length call and that read the file loses all but the first half of it.
+  dos_.FailCall(testing_support::DosCallKind::kRead, 2, dos::DosError{dos::DosFailure::kDeviceIo});
+  dos_.AfterCall(testing_support::DosCallKind::kLength, 2, [&] {
+    std::filesystem::resize_file(farea, 64 * farea::kRecordSize + farea::kRecordSize / 2);
+  });
+  int32_t number = 1;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  number = 65;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(ShownName(file_), "Area 1");
+  number = 64;
+  ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
+  EXPECT_EQ(ShownName(file_), "Area 64");
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 3);
+}
+
 }  // namespace

@@ -21,9 +21,28 @@ TEST(To24HourTest, RewritesTheHourAndCutsTheSuffixInTheCallersText) {
   };
   for (const ConversionCase& c : cases) {
     std::string stamp = c.stamp;
-    const std::string returned = planner::To24Hour(stamp);
+    const planner::ConvertedStamp returned = planner::To24Hour(stamp);
     EXPECT_EQ(stamp, c.converted) << c.stamp;
-    EXPECT_EQ(returned, c.converted) << c.stamp;
+    EXPECT_EQ(returned.View(), c.converted) << c.stamp;
+  }
+}
+
+TEST(To24HourTest, ShortAndMalformedTextsKeepWhatTheyCannotConvert) {
+  const ConversionCase cases[] = {
+      {"", ""},
+      {"pm", "pm"},
+      {"06-09-95 1", "06-09-95 1"},  // the hour cut off by the end: not rewritten
+      {"06-09-95 07", "06-09-95 07"},
+      {"06-09-95 11pm", "06-09-95 23pm"},
+      {"06-09-95 7:05:20 pm", "06-09-95 1905:20 "},  // a one-digit hour field is read alone
+      {"06-09-95 1x:05:20 PM", "06-09-95 13:05:20"},
+      {"06-09-95 xx:05:20 pm", "06-09-95 12:05:20"},  // no digits: hour 0
+  };
+  for (const ConversionCase& c : cases) {
+    std::string stamp = c.stamp;
+    const planner::ConvertedStamp returned = planner::To24Hour(stamp);
+    EXPECT_EQ(stamp, c.converted) << c.stamp;
+    EXPECT_EQ(returned.View(), c.converted) << c.stamp;
   }
 }
 
@@ -39,6 +58,23 @@ TEST(StampKeysTest, ReadTheFieldsWithAFourDigitYear) {
       {"12-31-99 23:59:58", 19991231, 235958}, {"01-01-80 00:00:00", 19800101, 0},
       {"00-00-80 00:00:00", 19800000, 0},      {"12-31-79 12:00:00", 20791231, 120000},
       {"15-31-07 19:63:62", 20071531, 196362},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(planner::DateKey(c.stamp), c.date_key) << c.stamp;
+    EXPECT_EQ(planner::TimeKey(c.stamp), c.time_key) << c.stamp;
+  }
+}
+
+TEST(StampKeysTest, FieldsCutShortOrNotDigitsReadTheirLeadingDigits) {
+  const KeyCase cases[] = {
+      {"", 20000000, 0},
+      {"1", 20000100, 0},
+      {"06-0", 20000600, 0},  // the day's field ends after its first character
+      {"06-09-9", 20090609, 0},
+      {"6-9-95 1:2:3", 20000600, 20000},
+      {"06-09-95 1", 19950609, 10000},
+      {"06-09-95 12:3", 19950609, 120300},
+      {"a6-09-95 14:x5:4", 19950009, 140004},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(planner::DateKey(c.stamp), c.date_key) << c.stamp;
