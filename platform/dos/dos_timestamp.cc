@@ -114,8 +114,8 @@ DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   }
   const std::time_t seconds = local - day * kSecondsPerDay;
   return {kept_day.date, PackTime(static_cast<int>(seconds / kSecondsPerHour),
-                          static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
-                          static_cast<int>(seconds % kSecondsPerMinute))};
+                                  static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
+                                  static_cast<int>(seconds % kSecondsPerMinute))};
 }
 
 }  // namespace dos
