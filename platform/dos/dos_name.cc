@@ -184,4 +184,8 @@ std::string CutToShortName(std::string_view host_name) {
   return Capitalised(name);
 }
 
+std::string ReportedName(const NameForm* form, std::string_view host_name) {
+  return form != nullptr ? NameFromForm(*form) : CutToShortName(host_name);
+}
+
 }  // namespace dos

@@ -42,5 +42,8 @@ std::string NameFromForm(const NameForm& form);
 // The part before the first dot cut to 8, the part after it (up to a second dot) cut to 3,
 // in capitals: what a search reports for a host name that is no 8.3 name.
 std::string CutToShortName(std::string_view host_name);
+// What a search reports for a host name: its 8.3 form (`form`, when it is a valid 8.3 name), or
+// for any other name the name cut to 8 and 3 characters.
+std::string ReportedName(const NameForm* form, std::string_view host_name);
 
 }  // namespace dos

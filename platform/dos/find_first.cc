@@ -27,12 +27,6 @@ bool MaskAdmits(uint16_t mask, uint8_t attribute) {
   return (attribute & kMaskedAttributes & ~mask) == 0;
 }
 
-// What a search reports for the host name: its 8.3 form, or for any other name the name cut
-// to 8 and 3 characters.
-std::string ReportedName(const HostEntry& entry) {
-  return entry.short_form ? NameFromForm(*entry.short_form) : CutToShortName(entry.host_name);
-}
-
 FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = AttributeOf(info);
@@ -62,14 +56,30 @@ NameForm DotForm(std::string_view dots) {
   return form;
 }
 
+SearchState SearchStateOf(char drive, const NameForm& pattern, uint16_t mask) {
+  return {static_cast<uint8_t>(drive == 0 ? 0 : drive - 'A' + kFirstDriveNumber), pattern,
+          static_cast<uint8_t>(mask)};
+}
+
 }  // namespace
 
 DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t mask) {
   resolver_.BeginSearch(search_path);
+  // A plain name resolved and statted ahead of the walk, as this search would resolve it now.
+  if (mask != kVolumeLabelSearch) {
+    if (const std::optional<AnswerAhead> ahead = resolver_.WholeAnswer()) {
+      const struct stat& info = ahead->stat->info;
+      if (MaskAdmits(mask, AttributeOf(info))) {
+        state_ = SearchStateOf(ahead->name->drive, ahead->name->pattern, mask);
+        FoundEntry entry = EntryOf(info, ahead->name->reported, stamps_);
+        resolver_.TakeWholeAnswer();
+        return entry;
+      }
+    }
+  }
   ParseDosPath(search_path, path_);
   const FinalName name = FinalNameOf(path_);
-  state_ = {static_cast<uint8_t>(path_.drive == 0 ? 0 : path_.drive - 'A' + kFirstDriveNumber),
-            name.form.value_or(NameForm{}), static_cast<uint8_t>(mask)};
+  state_ = SearchStateOf(path_.drive, name.form.value_or(NameForm{}), mask);
   if (!name.wildcard && !name.device && mask != kVolumeLabelSearch) {
     const DosResult<HostEntry> entry = resolver_.FindEntry(
         path_, name,
@@ -77,7 +87,8 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
     if (!entry.ok()) return entry.error();
     // DOS answers "no more files" for a name its directory does not hold.
     if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};
-    return EntryOf(*entry.value().info, ReportedName(entry.value()), stamps_);
+    return EntryOf(*entry.value().info,
+                   ReportedName(entry.value().short_form, entry.value().host_name), stamps_);
   }
   const DosResult<ResolvedDirectory> directory = resolver_.ResolveDirectory(path_);
   if (!directory.ok()) return directory.error();

@@ -35,13 +35,13 @@ struct HostDos::State {
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.in_flight > 1 || lookahead.adapt) {
       ahead = std::make_unique<StatAhead>(
-          lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup) {
+          lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup, SpeltName& name) {
             if (lookup.directory) {
               return PathResolver::SpeltInListing(lookup.search_path, *lookup.directory,
-                                                  lookup.host_path);
+                                                  lookup.host_path, name);
             }
             return lookup.as_written &&
-                   resolver.SpeltAsWritten(lookup.search_path, lookup.host_path);
+                   resolver.SpeltAsWritten(lookup.search_path, lookup.host_path, name);
           });
       resolver.TakeStatsFrom(ahead.get());
     }

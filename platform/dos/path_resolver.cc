@@ -26,6 +26,10 @@ bool IsPlainName(std::string_view component, const DosPath& path) {
   return IsPlainComponent(component, path.drive != 0);
 }
 
+bool IsSeparatorOrDrive(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
+
 }  // namespace
 
 void AppendHostName(std::string& path, std::string_view name) {
@@ -102,12 +106,28 @@ bool PathResolver::TakeStat(const HostStat& answer) {
   return answer.ok();
 }
 
-bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host) const {
+bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host,
+                                  SpeltName& spelt) const {
   // One path a thread, so that its room is reused.
   thread_local DosPath path;
   ParseDosPath(search_path, path);
   const FinalName name = FinalNameOf(path);
-  return path.has_final_name && name.Plain() && !name.device && SpeltPath(path, host);
+  if (!path.has_final_name || !name.Plain() || name.device || !SpeltPath(path, host)) return false;
+  // As FindEntry finds a name statted as written.
+  spelt.drive = path.drive;
+  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.reported = ReportedName(name.is_short_name ? &*name.form : nullptr, name.text);
+  spelt.known = true;
+  return true;
+}
+
+std::optional<AnswerAhead> PathResolver::WholeAnswer() {
+  if (ahead_ == nullptr) return std::nullopt;
+  const std::optional<AnswerAhead> answer = ahead_->WholeAnswer();
+  // A name spelt as written is what the search stats first only while no directory is
+  // remembered; one spelt by a kept listing stays so until the queue is dropped.
+  if (!answer || (answer->lookup->as_written && !directories_.empty())) return std::nullopt;
+  return answer;
 }
 
 std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) {
@@ -120,18 +140,27 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
   // The text before the final name: the same text always names the same directories.
-  const size_t separator = search_path.find_last_of("\\/:");
-  const std::string_view text =
-      search_path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
-  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) return &it->second;
+  size_t text_length = search_path.size();
+  while (text_length > 0 && !IsSeparatorOrDrive(search_path[text_length - 1])) --text_length;
+  const std::string_view text = search_path.substr(0, text_length);
+  // An area's list and index files mostly share their directories.
+  if (last_kept_ != nullptr && text == last_kept_text_) return last_kept_;
+  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) {
+    last_kept_text_ = it->first;
+    last_kept_ = &it->second;
+    return last_kept_;
+  }
   ParseDosPath(search_path, scratch_path_);
   std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
   if (!kept) return nullptr;
-  return &kept_by_text_.emplace(std::string(text), std::move(*kept)).first->second;
+  const auto added = kept_by_text_.emplace(std::string(text), std::move(*kept)).first;
+  last_kept_text_ = added->first;
+  last_kept_ = &added->second;
+  return last_kept_;
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                                  std::string& host) {
+                                  std::string& host, SpeltName& spelt) {
   thread_local DosPath path;
   ParseDosPath(search_path, path);
   const FinalName name = FinalNameOf(path);
@@ -140,6 +169,11 @@ bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirect
   if (listed.name == nullptr) return false;
   host = directory.host_path;
   AppendHostName(host, *listed.name);
+  // As FindEntry finds a name in the kept listing of its remembered directory.
+  spelt.drive = path.drive;
+  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.reported = ReportedName(listed.form, *listed.name);
+  spelt.known = true;
   return true;
 }
 
@@ -195,6 +229,11 @@ void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolv
   HeldDirectory& held = it->second;
   // A directory searched again (a wildcard, a device) keeps what it holds.
   if (!added && held.host_path == resolved.host_path && held.exact == exact) return;
+  if (!added) {
+    // Found anew elsewhere (its names changed): what was foreseen from it no longer holds.
+    if (ahead_ != nullptr) ahead_->Drop();
+    ForgetKeptDirectories();
+  }
   held.host_path = resolved.host_path;
   held.exact = exact;
   if (held.kept.IsOpen()) --kept_directories_;
@@ -215,10 +254,16 @@ const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path)
 void PathResolver::Forget(const std::string& host_directory) {
   // Lookups ahead may be reading the listing that goes: they are dropped first.
   if (ahead_ != nullptr) ahead_->Drop();
-  kept_by_text_.clear();
+  ForgetKeptDirectories();
   listings_.Forget(host_directory);
   directories_.clear();
   kept_directories_ = 0;
+}
+
+void PathResolver::ForgetKeptDirectories() {
+  last_kept_ = nullptr;
+  last_kept_text_ = {};
+  kept_by_text_.clear();
 }
 
 const std::string& PathResolver::DirectoryKey(const DosPath& path) {

@@ -71,7 +71,7 @@ class PathResolver {
   // The host path of `search_path` spelt as it stands, when it is a plain name (no wildcard,
   // no device, a final name): what a lookup stats first while no directory is remembered.
   // Reads nothing that a lookup changes, so any thread may call it.
-  bool SpeltAsWritten(std::string_view search_path, std::string& host) const;
+  bool SpeltAsWritten(std::string_view search_path, std::string& host, SpeltName& name) const;
   // The remembered directory of `path`'s directories, when a lookup resolves its final name in
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
@@ -82,7 +82,7 @@ class PathResolver {
   // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
   // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
   static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                             std::string& host);
+                             std::string& host, SpeltName& name);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
@@ -90,6 +90,12 @@ class PathResolver {
   void BeginSearch(std::string_view search_path) {
     if (ahead_ != nullptr) ahead_->Searching(search_path);
   }
+  // The current search's whole answer taken ahead, when it is the one a resolution now would
+  // give: a name spelt as written while no directory is remembered, or spelt by the kept
+  // listing of its remembered directory (a directory forgotten or found anew drops every
+  // lookup ahead). The search takes it with TakeWholeAnswer.
+  std::optional<AnswerAhead> WholeAnswer();
+  void TakeWholeAnswer() { ahead_->TakeAnswer(); }
 
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
@@ -129,6 +135,8 @@ class PathResolver {
   std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
                                     const NameForm* short_form, const std::optional<NameForm>& form,
                                     Accept accept);
+  // Drops every kept directory found by its text (the lookups ahead that use them are gone).
+  void ForgetKeptDirectories();
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
   // Puts `path` as written into `host`; false when a component cannot be a host name as it
@@ -166,6 +174,8 @@ class PathResolver {
   };
   // Nodes stay where they are, so lookups ahead hold pointers to them.
   std::unordered_map<std::string, KeptDirectory, TextHash, std::equal_to<>> kept_by_text_;
+  std::string_view last_kept_text_;  // the key of the last one found, and the one itself
+  const KeptDirectory* last_kept_ = nullptr;
   DosPath scratch_path_;
   HostFaults faults_;
 };

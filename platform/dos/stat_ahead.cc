@@ -131,7 +131,8 @@ void StatAhead::Work() {
 void StatAhead::StatAll(Batch& batch) const {
   for (Entry& entry : batch.entries) {
     QueuedLookup& lookup = entry.lookup;
-    entry.spelt = !lookup.host_path.empty() || spell_(lookup);
+    entry.name.known = false;
+    entry.spelt = !lookup.host_path.empty() || spell_(lookup, entry.name);
     if (entry.spelt) entry.answer = StatThroughKeptDirectory(lookup.host_path);
   }
 }
@@ -196,21 +197,42 @@ void StatAhead::Searching(std::string_view search_path) {
   searching_ = true;
 }
 
-bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
+StatAhead::Entry* StatAhead::CurrentEntry() {
   // Stats that turned out slow call for more helpers at once, not at the next chunk.
   if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
-  if (!searching_ || batches_.empty()) return false;
+  if (!searching_ || batches_.empty()) return nullptr;
   Batch& batch = *batches_.front();
   // Its host paths may be spelt by a helper: they are read once it is done.
   Complete(batch);
-  const Entry& entry = batch.entries[batch.next];
-  if (!entry.spelt || entry.lookup.host_path != host_path) return false;
+  return &batch.entries[batch.next];
+}
+
+void StatAhead::Advance() {
   // One answer a search: a second stat of it (another way of resolving) is made now.
   searching_ = false;
-  answer = entry.answer;
   ++answered_;
+  Batch& batch = *batches_.front();
   if (++batch.next == batch.entries.size()) Retire();
+}
+
+bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
+  const Entry* entry = CurrentEntry();
+  if (entry == nullptr || !entry->spelt || entry->lookup.host_path != host_path) return false;
+  answer = entry->answer;
+  Advance();
   return true;
+}
+
+std::optional<AnswerAhead> StatAhead::WholeAnswer() {
+  const Entry* entry = CurrentEntry();
+  if (entry == nullptr || !entry->spelt || !entry->name.known || !entry->answer.ok()) {
+    return std::nullopt;
+  }
+  return AnswerAhead{&entry->lookup, &entry->name, &entry->answer};
+}
+
+void StatAhead::TakeAnswer() {
+  Advance();
 }
 
 void StatAhead::Drop() {
@@ -218,6 +240,7 @@ void StatAhead::Drop() {
     Claim(*batches_.front());
     Retire();
   }
+  searching_ = false;
 }
 
 void StatAhead::Stop() {

@@ -13,12 +13,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "dos/directory_listing.h"
+#include "dos/dos_name.h"
 #include "dos/host_stat.h"
 
 namespace dos {
@@ -41,11 +43,28 @@ struct QueuedLookup {
   bool as_written = false;
 };
 
+// What a search reports of a name besides its stat, worked out by the thread that spells it:
+// with the stat, the whole answer of a plain name, so that the walk need not resolve it again.
+struct SpeltName {
+  bool known = false;
+  char drive = 0;        // the search path's drive letter, or 0
+  NameForm pattern{};    // the final name's form, as the search state keeps it
+  std::string reported;  // NAME.EXT as the search reports the host name
+};
+
+// A lookup taken ahead whose answer the walk may take whole.
+struct AnswerAhead {
+  const QueuedLookup* lookup = nullptr;
+  const SpeltName* name = nullptr;
+  const HostStat* stat = nullptr;
+};
+
 class StatAhead {
  public:
-  // Puts into the lookup's host path the one its search path names; false when there is none.
-  // Called on any thread, so it must read nothing that changes.
-  using Speller = std::function<bool(QueuedLookup&)>;
+  // Puts into the lookup's host path the one its search path names (and what the search
+  // reports of it into the name, when it can tell); false when there is none. Called on any
+  // thread, so it must read nothing that changes.
+  using Speller = std::function<bool(QueuedLookup&, SpeltName&)>;
 
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
@@ -66,6 +85,11 @@ class StatAhead {
   // The stat taken for `host_path` when it is the current search's queued lookup: waits for it
   // (or takes it now, when no helper has). Nothing otherwise: the caller stats it itself.
   bool Answer(const std::string& host_path, HostStat& answer);
+  // The current search's queued lookup, statted without failure and with its name spelt, when
+  // there is one: the walk either takes it whole (TakeAnswer) or goes on to Answer.
+  std::optional<AnswerAhead> WholeAnswer();
+  // Takes the lookup WholeAnswer gave as the current search's answer.
+  void TakeAnswer();
   // Drops every lookup queued: no helper touches one of them after it returns.
   void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
@@ -77,8 +101,13 @@ class StatAhead {
   struct Entry {
     QueuedLookup lookup;
     bool spelt = false;  // a host path to stat was found
+    SpeltName name;
     HostStat answer;
   };
+  // The front batch's next entry, done, when it is the current search's; else nothing.
+  Entry* CurrentEntry();
+  // Moves past the current entry, which answered the search.
+  void Advance();
   struct Batch {
     std::vector<Entry> entries;
     size_t next = 0;       // the first entry the walk has not taken or passed (walk only)
