@@ -28,6 +28,10 @@ void PlainStream::Print(std::string_view text) {
   if (TextStartsNewLine(text.size(), column_)) EndLine();
   column_ += static_cast<int>(text.size());
   if (text_ == StreamText::kBytes) return sink_->Append(text);
+  AppendGlyphs(text);
+}
+
+void PlainStream::AppendGlyphs(std::string_view text) {
   scratch_.clear();
   for (const char code : text) scratch_.append(Cp437Glyph(static_cast<uint8_t>(code)));
   sink_->Append(scratch_);

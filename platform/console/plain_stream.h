@@ -62,6 +62,9 @@ class PlainStream {
   int Error() const { return sink_->Error(); }
 
  private:
+  // Kept apart from Print, which then saves no registers for it when it writes bytes.
+  void AppendGlyphs(std::string_view text);
+
   std::unique_ptr<StreamSink> sink_;
   StreamText text_;
   int column_ = 1;  // counted from the stream's last line end
