@@ -1,6 +1,10 @@
 #include "dos/directory_listing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 
 #include "dos/host_directory.h"
 
@@ -8,22 +12,11 @@ namespace dos {
 
 namespace {
 
-// Indexes each run of equal keys of a sorted list by its key.
-template <typename Index, typename List, typename KeyOf>
-void IndexRuns(Index& index, const List& list, KeyOf key_of) {
-  index.reserve(list.size());
-  for (uint32_t i = 0; i < list.size(); ++i) {
-    ListedRun& run = index[key_of(list[i])];
-    if (run.count == 0) run.first = i;
-    ++run.count;
-  }
-}
-
 // A form as two numbers, name field and extension, that order as its bytes do (unsigned, so
 // that code page 437 letters from 80h up come after the ASCII ones), and where its name lies.
 struct SortKey {
   uint64_t name_order;
-  uint64_t extension_order;
+  uint32_t extension_order;
   uint32_t at;
 };
 
@@ -39,82 +32,216 @@ uint64_t OrderOf(const char* field, size_t length) {
 
 SortKey SortKeyOf(const NameForm& form, uint32_t at) {
   return {OrderOf(form.data(), kNameFieldLength),
-          OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength), at};
+          static_cast<uint32_t>(OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength)),
+          at};
 }
 
-std::optional<DirectoryListing> ReadListing(const std::string& host_directory, int& error) {
-  DirectoryListing listing;
-  std::vector<ListedName> unsorted;
-  std::vector<std::pair<std::string, std::string>> others;  // capitalised key, name
-  error = ForEachHostName(host_directory, [&](std::string_view name) {
-    if (name.empty() || name.front() == '.') return;
-    if (const std::optional<NameForm> form = HostNameForm(name)) {
-      unsorted.push_back({std::string(name), *form});
-    } else {
-      others.emplace_back(Capitalised(name), std::string(name));
-    }
-  });
-  if (error != 0) return std::nullopt;
-  // Sorted as small fixed records, then the names moved once into their places. Names equal
-  // in form (FOO and foo) keep a fixed order by their host bytes.
-  std::vector<SortKey> order;
-  order.reserve(unsorted.size());
-  for (uint32_t i = 0; i < unsorted.size(); ++i) order.push_back(SortKeyOf(unsorted[i].form, i));
-  std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
-    if (a.name_order != b.name_order) return a.name_order < b.name_order;
-    if (a.extension_order != b.extension_order) return a.extension_order < b.extension_order;
-    return unsorted[a.at].name < unsorted[b.at].name;
-  });
-  listing.short_names.reserve(order.size());
-  for (const SortKey& key : order) listing.short_names.push_back(std::move(unsorted[key.at]));
-  std::sort(others.begin(), others.end());
-  for (auto& [key, name] : others) {
-    listing.other_keys.push_back(std::move(key));
-    listing.other_names.push_back(std::move(name));
+// The finaliser of splitmix64: every input bit reaches the low bits that pick a slot.
+uint64_t Mixed(uint64_t value) {
+  value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9U;
+  value = (value ^ (value >> 27)) * 0x94d049bb133111ebU;
+  return value ^ (value >> 31);
+}
+
+uint64_t FormHash(const NameForm& form) {
+  uint64_t name = 0;
+  uint64_t extension = 0;
+  std::memcpy(&name, form.data(), kNameFieldLength);
+  std::memcpy(&extension, form.data() + kNameFieldLength, kExtensionFieldLength);
+  constexpr uint64_t kGolden = 0x9e3779b97f4a7c15U;
+  return Mixed(name + extension * kGolden);
+}
+
+// Compared in one go, as the library's array comparison is a call per pair.
+bool SameForm(const NameForm& a, const NameForm& b) {
+  return std::memcmp(a.data(), b.data(), kNameFormLength) == 0;
+}
+
+bool SameFormOf(const ListedShortName& a, const ListedShortName& b) {
+  return SameForm(a.form, b.form);
+}
+
+// FNV-1a of the capitalised text, so that names equal ignoring case hash alike.
+uint64_t KeyHash(std::string_view text) {
+  constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325U;
+  constexpr uint64_t kPrime = 0x100000001b3U;
+  uint64_t hash = kOffsetBasis;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(ToUpperAscii(c))) * kPrime;
+  return Mixed(hash);
+}
+
+// Compares the capitalised texts of `a` and `b` in unsigned byte order.
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto left = static_cast<unsigned char>(ToUpperAscii(a[i]));
+    const auto right = static_cast<unsigned char>(ToUpperAscii(b[i]));
+    if (left != right) return left < right ? -1 : 1;
   }
-  IndexRuns(listing.form_runs, listing.short_names,
-            [](const ListedName& listed) { return listed.form; });
-  IndexRuns(listing.key_runs, listing.other_keys, [](const std::string& key) { return key; });
-  return listing;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
+}
+
+// How many records from `first` on have the key of the one at `first`.
+template <typename Record, typename SameKey>
+size_t RunLength(const std::vector<Record>& records, size_t first, SameKey same_key) {
+  size_t last = first + 1;
+  while (last < records.size() && same_key(records[first], records[last])) ++last;
+  return last - first;
 }
 
 }  // namespace
 
-std::span<const ListedName> DirectoryListing::WithForm(const NameForm& form) const {
-  const auto it = form_runs.find(form);
-  if (it == form_runs.end()) return {};
-  return std::span<const ListedName>(short_names).subspan(it->second.first, it->second.count);
+void RunIndex::Reserve(size_t keys) {
+  if (keys == 0) return;
+  // At most three quarters full, so that a probe meets an empty slot soon.
+  const size_t size = std::bit_ceil(keys + keys / 3 + 1);
+  slots_.assign(size, 0);
+  mask_ = size - 1;
 }
 
-std::span<const std::string> DirectoryListing::WithLongName(std::string_view name) const {
-  // Most directories hold 8.3 names only: then there is no key to build.
-  if (key_runs.empty()) return {};
-  const auto it = key_runs.find(Capitalised(name));
-  if (it == key_runs.end()) return {};
-  return std::span<const std::string>(other_names).subspan(it->second.first, it->second.count);
+void RunIndex::Insert(uint64_t hash, uint32_t first) {
+  size_t slot = SlotOf(hash);
+  while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+  slots_[slot] = first + 1;
+}
+
+// Takes a directory's names as the host lists them and puts them in DOS's order.
+class DirectoryListing::Builder {
+ public:
+  // False when the names no longer fit the listing's 32-bit offsets.
+  bool Add(std::string_view name) {
+    if (name.empty() || name.front() == '.') return true;
+    std::vector<char>& text = listing_.text_;
+    if (name.size() > std::numeric_limits<uint32_t>::max() - text.size()) return false;
+    const ListedText listed{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size())};
+    text.insert(text.end(), name.begin(), name.end());
+    if (const std::optional<NameForm> form = HostNameForm(name)) {
+      unsorted_.push_back({listed, *form});
+    } else {
+      listing_.long_names_.push_back(listed);
+    }
+    return true;
+  }
+
+  DirectoryListing Finish() {
+    listing_.text_.shrink_to_fit();
+    SortShortNames();
+    SortLongNames();
+    return std::move(listing_);
+  }
+
+ private:
+  std::string_view TextOf(const ListedText& listed) const {
+    return ViewOf(listing_.text_.data(), listed);
+  }
+
+  // Sorted as small fixed records, then copied once into their places. Names equal in form
+  // (FOO and foo) keep a fixed order by their host bytes.
+  void SortShortNames() {
+    std::vector<SortKey> order;
+    order.reserve(unsorted_.size());
+    for (uint32_t i = 0; i < unsorted_.size(); ++i)
+      order.push_back(SortKeyOf(unsorted_[i].form, i));
+    std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
+      if (a.name_order != b.name_order) return a.name_order < b.name_order;
+      if (a.extension_order != b.extension_order) return a.extension_order < b.extension_order;
+      return TextOf(unsorted_[a.at].text) < TextOf(unsorted_[b.at].text);
+    });
+    std::vector<ListedShortName>& names = listing_.short_names_;
+    names.reserve(order.size());
+    for (const SortKey& key : order) names.push_back(unsorted_[key.at]);
+    unsorted_ = {};
+    listing_.form_runs_.Reserve(names.size());
+    for (size_t first = 0; first < names.size(); first += RunLength(names, first, SameFormOf)) {
+      listing_.form_runs_.Insert(FormHash(names[first].form), static_cast<uint32_t>(first));
+    }
+  }
+
+  void SortLongNames() {
+    std::vector<ListedText>& names = listing_.long_names_;
+    names.shrink_to_fit();
+    std::sort(names.begin(), names.end(), [&](const ListedText& a, const ListedText& b) {
+      const int order = CompareIgnoringCase(TextOf(a), TextOf(b));
+      return order != 0 ? order < 0 : TextOf(a) < TextOf(b);
+    });
+    listing_.key_runs_.Reserve(names.size());
+    const auto same_key = [&](const ListedText& a, const ListedText& b) {
+      return EqualIgnoringCase(TextOf(a), TextOf(b));
+    };
+    for (size_t first = 0; first < names.size(); first += RunLength(names, first, same_key)) {
+      listing_.key_runs_.Insert(KeyHash(TextOf(names[first])), static_cast<uint32_t>(first));
+    }
+  }
+
+  DirectoryListing listing_;
+  std::vector<ListedShortName> unsorted_;
+};
+
+std::optional<DirectoryListing> DirectoryListing::Read(const std::string& host_directory,
+                                                       int& error) {
+  Builder builder;
+  bool fits = true;
+  error = ForEachHostName(host_directory,
+                          [&](std::string_view name) { fits = fits && builder.Add(name); });
+  if (error == 0 && !fits) error = EOVERFLOW;
+  if (error != 0) return std::nullopt;
+  return builder.Finish();
+}
+
+ListedShortNames DirectoryListing::ShortNames() const {
+  return {text_.data(), short_names_.data(), short_names_.size()};
+}
+
+ListedShortNames DirectoryListing::WithForm(const NameForm& form) const {
+  const std::optional<uint32_t> first = form_runs_.Find(
+      FormHash(form), [&](uint32_t at) { return SameForm(short_names_[at].form, form); });
+  if (!first) return {};
+  const size_t count = RunLength(short_names_, *first, SameFormOf);
+  return {text_.data(), &short_names_[*first], count};
+}
+
+ListedLongNames DirectoryListing::WithLongName(std::string_view name) const {
+  const char* text = text_.data();
+  const std::optional<uint32_t> first = key_runs_.Find(KeyHash(name), [&](uint32_t at) {
+    return EqualIgnoringCase(ViewOf(text, long_names_[at]), name);
+  });
+  if (!first) return {};
+  const size_t count =
+      RunLength(long_names_, *first, [&](const ListedText& a, const ListedText& b) {
+        return EqualIgnoringCase(ViewOf(text, a), ViewOf(text, b));
+      });
+  return {text, &long_names_[*first], count};
 }
 
 ListedMatch DirectoryListing::Resolve(std::string_view name,
                                       const std::optional<NameForm>& form) const {
-  const std::span<const ListedName> same_form =
-      form ? WithForm(*form) : std::span<const ListedName>();
-  const std::span<const std::string> same_text = WithLongName(name);
+  const ListedShortNames same_form = form ? WithForm(*form) : ListedShortNames();
+  // Most directories hold 8.3 names only: then there is nothing to hash.
+  const ListedLongNames same_text = long_names_.empty() ? ListedLongNames() : WithLongName(name);
   // The exact name first, as a lookup that stats it first finds it.
-  for (const ListedName& listed : same_form) {
-    if (listed.name == name) return {&listed.name, &listed.form};
+  for (const ListedName listed : same_form) {
+    if (listed.name == name) return {listed.name, &listed.form};
   }
-  for (const std::string& listed : same_text) {
-    if (listed == name) return {&listed, nullptr};
+  for (const std::string_view listed : same_text) {
+    if (listed == name) return {listed, nullptr};
   }
-  if (!same_form.empty()) return {&same_form.front().name, &same_form.front().form};
-  return same_text.empty() ? ListedMatch{} : ListedMatch{&same_text.front(), nullptr};
+  if (!same_form.empty()) {
+    const ListedName first = same_form.front();
+    return {first.name, &first.form};
+  }
+  return same_text.empty() ? ListedMatch{} : ListedMatch{same_text.front(), nullptr};
 }
 
 const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   auto it = listings_.find(host_directory);
   if (it == listings_.end()) {
     ++listings_read_;
-    it = listings_.emplace(host_directory, ReadListing(host_directory, read_error_)).first;
+    it = listings_.emplace(host_directory, DirectoryListing::Read(host_directory, read_error_))
+             .first;
   }
   return it->second ? &*it->second : nullptr;
 }

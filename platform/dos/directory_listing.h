@@ -3,9 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,48 +14,129 @@
 
 namespace dos {
 
+// A listed host name that is a valid 8.3 name, with its form. Both last as long as the listing.
 struct ListedName {
-  std::string name;
-  NameForm form;
+  std::string_view name;
+  const NameForm& form;
 };
 
 // A listed host name, with its 8.3 form when it is a valid 8.3 name.
 struct ListedMatch {
-  const std::string* name = nullptr;
+  std::optional<std::string_view> name;
   const NameForm* form = nullptr;
 };
 
-// A run of equal keys in one of a listing's sorted name lists.
-struct ListedRun {
-  uint32_t first = 0;
-  uint32_t count = 0;
+// Where one listed name's bytes lie in its listing's text.
+struct ListedText {
+  uint32_t offset = 0;
+  uint32_t length = 0;
 };
 
-struct NameFormHash {
-  size_t operator()(const NameForm& form) const {
-    return std::hash<std::string_view>{}(std::string_view(form.data(), form.size()));
+// A valid 8.3 name as its listing keeps it: kept as a small record, so a listing is a handful
+// of blocks however many names it holds.
+struct ListedShortName {
+  ListedText text;
+  NameForm form;
+};
+
+// The names of a run of listed records, seen through the listing's text.
+template <typename Record, typename View>
+class ListedRange {
+ public:
+  class Iterator {
+   public:
+    Iterator(const char* text, const Record* at) : text_(text), at_(at) {}
+    View operator*() const { return ViewOf(text_, *at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const char* text_;
+    const Record* at_;
+  };
+
+  ListedRange() = default;
+  ListedRange(const char* text, const Record* first, size_t count)
+      : text_(text), first_(first), count_(count) {}
+  Iterator begin() const { return {text_, first_}; }
+  Iterator end() const { return {text_, first_ + count_}; }
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  View front() const { return ViewOf(text_, *first_); }
+
+ private:
+  const char* text_ = nullptr;
+  const Record* first_ = nullptr;
+  size_t count_ = 0;
+};
+
+inline std::string_view ViewOf(const char* text, const ListedText& listed) {
+  return {text + listed.offset, listed.length};
+}
+inline ListedName ViewOf(const char* text, const ListedShortName& listed) {
+  return {ViewOf(text, listed.text), listed.form};
+}
+
+using ListedShortNames = ListedRange<ListedShortName, ListedName>;
+using ListedLongNames = ListedRange<ListedText, std::string_view>;
+
+// An open-addressing index of the runs of equal keys in a sorted list of records: each slot
+// holds the position of a run's first record plus one, 0 for an empty slot, so that a lookup
+// is one hash and, mostly, one comparison.
+class RunIndex {
+ public:
+  // Sized for `keys` runs with at least a quarter of the slots left empty.
+  void Reserve(size_t keys);
+  // Records that the record at `first` begins the run of a key, not indexed yet, with `hash`.
+  void Insert(uint64_t hash, uint32_t first);
+  // The first record of the run of `hash` that `is_key(position)` accepts, if any.
+  template <typename IsKey>
+  std::optional<uint32_t> Find(uint64_t hash, IsKey is_key) const {
+    if (slots_.empty()) return std::nullopt;
+    for (size_t slot = SlotOf(hash);; slot = (slot + 1) & mask_) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) return std::nullopt;
+      if (is_key(held - 1)) return held - 1;
+    }
   }
+
+ private:
+  size_t SlotOf(uint64_t hash) const { return static_cast<size_t>(hash) & mask_; }
+
+  std::vector<uint32_t> slots_;
+  size_t mask_ = 0;
 };
 
 // The names of one directory that DOS can see (none beginning with "."): the valid 8.3
 // names in ascending order of their form, then the other names in ascending byte order of
 // their capitalised text.
-struct DirectoryListing {
-  std::vector<ListedName> short_names;
-  std::vector<std::string> other_names;
-  std::vector<std::string> other_keys;  // capitalised, parallel to other_names
-  // Where each form's and each capitalised key's run starts, so a lookup is one hash.
-  std::unordered_map<NameForm, ListedRun, NameFormHash> form_runs;
-  std::unordered_map<std::string, ListedRun> key_runs;
+class DirectoryListing {
+ public:
+  // Reads `host_directory`; nothing, with the errno in `error`, when it cannot be read.
+  static std::optional<DirectoryListing> Read(const std::string& host_directory, int& error);
 
+  // Every valid 8.3 name, in listing order.
+  ListedShortNames ShortNames() const;
   // The short names whose form equals `form`, in listing order.
-  std::span<const ListedName> WithForm(const NameForm& form) const;
+  ListedShortNames WithForm(const NameForm& form) const;
   // The other names equal to `name` ignoring case, in listing order.
-  std::span<const std::string> WithLongName(std::string_view name) const;
+  ListedLongNames WithLongName(std::string_view name) const;
   // The listed name a plain `name` of 8.3 form `form` stands for: the name itself when it is
   // listed, else the first name of its form, else the first other name equal ignoring case;
   // nothing when there is none.
   ListedMatch Resolve(std::string_view name, const std::optional<NameForm>& form) const;
+
+ private:
+  class Builder;
+
+  std::vector<char> text_;  // every listed name's bytes, end to end
+  std::vector<ListedShortName> short_names_;
+  std::vector<ListedText> long_names_;
+  RunIndex form_runs_;
+  RunIndex key_runs_;  // by capitalised text
 };
 
 class ListingCache {

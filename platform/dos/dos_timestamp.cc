@@ -105,17 +105,17 @@ DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   if (kept == nullptr) return TimestampFromHostTime(when);
   const std::time_t local = when + kept->offset;
   const std::time_t day = FloorDivide(local, kSecondsPerDay);
-  // A board's files share few days: the calendar of the last one is kept.
-  if (day != day_) {
+  // A board's files share few days: their calendar is kept, as the hours are.
+  KeptDay& kept_day = days_[static_cast<size_t>(day) % kKeptDays];
+  if (kept_day.day != day) {
     const Civil civil = CivilOf(day * kSecondsPerDay);
     if (civil.year < kFirstDosYear || civil.year > kLastYear) return TimestampFromHostTime(when);
-    day_ = day;
-    date_ = PackDate(civil.year, civil.month, civil.day);
+    kept_day = {day, PackDate(civil.year, civil.month, civil.day)};
   }
   const std::time_t seconds = local - day * kSecondsPerDay;
-  return {date_, PackTime(static_cast<int>(seconds / kSecondsPerHour),
-                          static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
-                          static_cast<int>(seconds % kSecondsPerMinute))};
+  return {kept_day.date, PackTime(static_cast<int>(seconds / kSecondsPerHour),
+                                  static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
+                                  static_cast<int>(seconds % kSecondsPerMinute))};
 }
 
 }  // namespace dos

@@ -45,8 +45,12 @@ class LocalStamps {
 
   Zone zone_;
   std::array<KeptHour, kKeptHours> hours_{};
-  std::time_t day_ = -1;  // days since 1970 in local time of the last stamp; -1: none
-  uint16_t date_ = 0;     // that day's date word
+  struct KeptDay {
+    std::time_t day = -1;  // days since 1970 in local time; -1: none
+    uint16_t date = 0;     // that day's date word
+  };
+  static constexpr size_t kKeptDays = 64;
+  std::array<KeptDay, kKeptDays> days_{};
 };
 
 }  // namespace dos

@@ -118,7 +118,7 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
   if (listing == nullptr) {
     resolver_.NoteHostFault(directory.host_path, resolver_.Listings().TakeReadError());
   } else {
-    for (const ListedName& listed : listing->short_names) {
+    for (const ListedName& listed : listing->ShortNames()) {
       if (!FormMatches(pattern, listed.form)) continue;
       const std::string host_path = JoinHostPath(directory.host_path, listed.name);
       const HostStat answer = StatHostPath(host_path);

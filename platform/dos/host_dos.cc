@@ -59,7 +59,6 @@ struct HostDos::State {
   uint16_t transfer_area;
   DosPath scratch_path;
   std::unique_ptr<StatAhead> ahead;
-  std::vector<QueuedLookup> predicted;  // kept between hints so that its room is reused
 };
 
 ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
@@ -193,15 +192,13 @@ DosStatus HostDos::Close(FileHandle file) {
 
 void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   if (!state_->ahead) return;
-  // Its texts keep their room from chunk to chunk: Queue swaps them with spent ones.
-  std::vector<QueuedLookup>& predicted = state_->predicted;
-  predicted.resize(search_paths.size());
+  const std::span<QueuedLookup* const> lookups = state_->ahead->NewChunk(search_paths.size());
   // While no path has been resolved step by step, every search stats its path as written
   // first: the helpers spell it themselves, off the walk's thread.
   const bool as_written = state_->resolver.RemembersNoDirectory();
-  for (size_t i = 0; i < search_paths.size(); ++i) {
+  for (size_t i = 0; i < lookups.size(); ++i) {
     const std::string_view search_path = search_paths[i];
-    QueuedLookup& lookup = predicted[i];
+    QueuedLookup& lookup = *lookups[i];
     lookup.search_path.assign(search_path);
     lookup.host_path.clear();
     lookup.directory = nullptr;
@@ -215,7 +212,7 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
     if (host_path) lookup.host_path.assign(*host_path);
   }
-  state_->ahead->Queue(predicted);
+  state_->ahead->QueueChunk();
 }
 
 void HostDos::EndLookAhead() {

@@ -166,7 +166,7 @@ bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirect
   const FinalName name = FinalNameOf(path);
   if (!path.has_final_name || !name.Plain() || name.device) return false;
   const ListedMatch listed = directory.listing->Resolve(name.text, name.form);
-  if (listed.name == nullptr) return false;
+  if (!listed.name) return false;
   host = directory.host_path;
   AppendHostName(host, *listed.name);
   // As FindEntry finds a name in the kept listing of its remembered directory.
@@ -190,7 +190,7 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
   const DirectoryListing* listing = listings_.Held(held->host_path);
   if (listing == nullptr) return std::nullopt;
   const ListedMatch listed = listing->Resolve(name.text, name.form);
-  if (listed.name == nullptr) return std::nullopt;
+  if (!listed.name) return std::nullopt;
   host = held->host_path;
   AppendHostName(host, *listed.name);
   return host;

@@ -197,7 +197,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
   if (held != nullptr && name.Plain()) {
     if (const DirectoryListing* listing = listings_.Held(held->host_path)) {
       const ListedMatch listed = listing->Resolve(name.text, name.form);
-      if (listed.name != nullptr) {
+      if (listed.name) {
         host_path_ = held->host_path;
         AppendHostName(host_path_, *listed.name);
         if (StatCandidate(&held->kept, listed.name->size()) && accept(info_)) {
@@ -240,7 +240,7 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
       if (try_name(listed.name)) return NameMatch{listed.name, &listed.form};
     }
   }
-  for (const std::string& listed : listing->WithLongName(name)) {
+  for (const std::string_view listed : listing->WithLongName(name)) {
     if (try_name(listed)) return NameMatch{listed, nullptr};
   }
   return std::nullopt;

@@ -34,10 +34,12 @@ unsigned StatAhead::HelpersWanted() const {
   return in_flight - 1;
 }
 
-void StatAhead::Queue(std::vector<QueuedLookup>& lookups) {
-  if (lookups.empty() || in_flight_ == 1) return;
+std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
+  new_lookups_.clear();
+  first_new_batch_ = batches_.size();
+  if (count == 0 || in_flight_ == 1) return {};
   // Batches small enough that every helper and the walk get a share of the chunk.
-  const size_t share = lookups.size() / (2 * size_t{HelpersWanted() + 1});
+  const size_t share = count / (2 * size_t{HelpersWanted() + 1});
   const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
   // The walk is done with the chunk before the last: what it did not ask for, it never will.
   ++chunks_;
@@ -45,30 +47,32 @@ void StatAhead::Queue(std::vector<QueuedLookup>& lookups) {
     Claim(*batches_.front());
     Retire();
   }
-  // Filled before the lock is taken: no helper sees them until they are in `unclaimed_`.
-  const size_t first_new = batches_.size();
-  for (size_t first = 0; first < lookups.size(); first += batch_size) {
+  // Filled before they are queued: no helper sees them until they are in `unclaimed_`.
+  first_new_batch_ = batches_.size();
+  for (size_t first = 0; first < count; first += batch_size) {
     std::unique_ptr<Batch> batch = FreshBatch();
     batch->chunk = chunks_;
-    const size_t end = std::min(lookups.size(), first + batch_size);
-    batch->entries.resize(end - first);
-    for (size_t i = first; i < end; ++i) {
-      QueuedLookup& from = lookups[i];
-      Entry& entry = batch->entries[i - first];
-      entry.lookup.search_path.swap(from.search_path);
-      entry.lookup.host_path.swap(from.host_path);
-      entry.lookup.directory = from.directory;
-      entry.lookup.as_written = from.as_written;
+    batch->entries.resize(std::min(count - first, batch_size));
+    for (Entry& entry : batch->entries) {
       entry.spelt = false;
+      new_lookups_.push_back(&entry.lookup);
     }
     batches_.push_back(std::move(batch));
   }
+  return new_lookups_;
+}
+
+void StatAhead::QueueChunk() {
+  if (first_new_batch_ == batches_.size()) return;
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     // The batches themselves are the walk's; helpers reach them through `unclaimed_` only.
-    for (size_t b = first_new; b < batches_.size(); ++b) unclaimed_.push_back(batches_[b].get());
+    for (size_t b = first_new_batch_; b < batches_.size(); ++b) {
+      unclaimed_.push_back(batches_[b].get());
+    }
   }
+  first_new_batch_ = batches_.size();
   StartHelpers();
   work_ready_.notify_all();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -74,11 +75,13 @@ class StatAhead {
   StatAhead(const StatAhead&) = delete;
   StatAhead& operator=(const StatAhead&) = delete;
 
-  // Queues a chunk of lookups in the order the walk will stat them, after the chunk queued
-  // before; chunks before that one are dropped: the walk has left them, as it hints one chunk
-  // ahead. A lookup without a host path is spelt on the thread that stats it. The lookups'
-  // texts are swapped out, so that `lookups` keeps room that the next chunk reuses.
-  void Queue(std::vector<QueuedLookup>& lookups);
+  // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
+  // queued by QueueChunk, after the chunk queued before; chunks before that one are dropped:
+  // the walk has left them, as it hints one chunk ahead. A lookup without a host path is spelt
+  // on the thread that stats it. Their texts keep the room of earlier chunks. None when every
+  // stat is made by the walk itself.
+  std::span<QueuedLookup* const> NewChunk(size_t count);
+  void QueueChunk();
   // The walk begins the search of `search_path`: the lookups queued before its own are dropped
   // (the walk passed them over).
   void Searching(std::string_view search_path);
@@ -145,6 +148,8 @@ class StatAhead {
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
+  std::vector<QueuedLookup*> new_lookups_;     // the chunk being filled (walk only)
+  size_t first_new_batch_ = 0;                 // its first batch in `batches_` (walk only)
   std::vector<std::thread> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only

@@ -1,0 +1,161 @@
+// Directory listings over real temporary directories, and the index that finds their runs.
+#include "dos/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using dos::DirectoryListing;
+using dos::ListedMatch;
+using dos::NameForm;
+using dos::RunIndex;
+using testing_support::TempDir;
+
+NameForm FormOf(std::string_view name) {
+  return *dos::HostNameForm(name);
+}
+
+std::vector<std::string> Names(dos::ListedShortNames names) {
+  std::vector<std::string> text;
+  for (const dos::ListedName listed : names) text.emplace_back(listed.name);
+  return text;
+}
+
+std::vector<std::string> Names(dos::ListedLongNames names) {
+  std::vector<std::string> text;
+  for (const std::string_view name : names) text.emplace_back(name);
+  return text;
+}
+
+class DirectoryListingTest : public testing::Test {
+ protected:
+  const DirectoryListing& Read(const std::vector<std::string>& names) {
+    for (const std::string& name : names) root_.Write(name, "x");
+    int error = -1;
+    listing_ = DirectoryListing::Read(root_.path().string(), error);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(listing_.has_value());
+    return *listing_;
+  }
+
+  TempDir root_;
+  std::optional<DirectoryListing> listing_;
+};
+
+// Slots are the hash's low bits: keys that share them, or whose probes wrap past the table's
+// end, must each still find their own run, and a key that was never inserted none.
+TEST(RunIndexTest, CollidingKeysEachFindTheirOwnRun) {
+  struct Case {
+    const char* what;
+    std::vector<uint64_t> hashes;  // of keys 0, 1, 2, ...; key i begins at record 10 * i
+    uint64_t absent_hash;
+  } const cases[] = {
+      {"one hash for every key", {7, 7, 7, 7, 7, 7}, 7},
+      {"same low bits, other high bits", {0x100, 0x200, 0x300, 0x400, 0x500}, 0x600},
+      {"probes wrap past the last slot", {15, 15, 15, 14, 31}, 15},
+      {"no collision", {1, 2, 3}, 4},
+  };
+  for (const Case& c : cases) {
+    RunIndex index;
+    index.Reserve(c.hashes.size());
+    for (uint32_t key = 0; key < c.hashes.size(); ++key) index.Insert(c.hashes[key], 10 * key);
+    for (uint32_t key = 0; key < c.hashes.size(); ++key) {
+      const std::optional<uint32_t> found =
+          index.Find(c.hashes[key], [&](uint32_t first) { return first == 10 * key; });
+      EXPECT_EQ(found, std::optional<uint32_t>(10 * key)) << c.what << ", key " << key;
+    }
+    EXPECT_EQ(index.Find(c.absent_hash, [](uint32_t first) { return first == 1; }), std::nullopt)
+        << c.what;
+  }
+  EXPECT_EQ(RunIndex().Find(0, [](uint32_t) { return true; }), std::nullopt);
+}
+
+// Many forms in one listing, some differing only in their last byte: each finds exactly its
+// own name, and a form that is not listed finds nothing.
+TEST_F(DirectoryListingTest, EveryFormFindsOnlyItsOwnName) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back(std::to_string(i).append(".txt"));
+  for (char last = 'a'; last <= 'z'; ++last) names.push_back(std::string("files.ls") + last);
+  const DirectoryListing& listing = Read(names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(Names(listing.WithForm(FormOf(name))), std::vector<std::string>{name}) << name;
+  }
+  EXPECT_TRUE(listing.WithForm(FormOf("files.ls0")).empty());
+  EXPECT_TRUE(listing.WithForm(FormOf("300.txt")).empty());
+  EXPECT_EQ(listing.ShortNames().size(), names.size());
+}
+
+TEST_F(DirectoryListingTest, ShortNamesComeInOrderOfTheirFormThenLongNamesApart) {
+  const DirectoryListing& listing =
+      Read({"b.txt", "a.txt", "a", "aa", "zt.txt", ".hidden", "long name.text", "readme.markdown"});
+  // "A" (blank extension) before "A.TXT", "AA" after both.
+  EXPECT_EQ(Names(listing.ShortNames()),
+            (std::vector<std::string>{"a", "a.txt", "aa", "b.txt", "zt.txt"}));
+  EXPECT_EQ(Names(listing.WithLongName("LONG NAME.TEXT")),
+            std::vector<std::string>{"long name.text"});
+  EXPECT_TRUE(listing.WithLongName(".hidden").empty());
+  EXPECT_TRUE(listing.WithForm(FormOf("HIDDEN")).empty());
+  EXPECT_TRUE(listing.WithLongName("readme.mark").empty());
+}
+
+TEST_F(DirectoryListingTest, AnUnreadableDirectoryGivesNoListing) {
+  int error = 0;
+  EXPECT_FALSE(DirectoryListing::Read((root_.path() / "missing").string(), error).has_value());
+  EXPECT_EQ(error, ENOENT);
+}
+
+#ifndef _WIN32  // names that differ only in case are one file there
+std::string Text(const ListedMatch& match) {
+  return match.name ? std::string(*match.name) : "(none)";
+}
+
+// Names equal in form, or equal ignoring case, come in the byte order of their host names, which
+// keep bytes above 127 as they stand; a plain name resolves to itself before any other name of its
+// form or text.
+TEST_F(DirectoryListingTest, EqualFormsAndEqualLongNamesKeepHostByteOrder) {
+  const DirectoryListing& listing =
+      Read({"foo.txt", "FOO.TXT", "Foo.txt", "\x82t.txt", "zt.txt", "LongName.text",
+            "longname.TEXT", "LONGNAME.TEXT", "longname.texts"});
+  // Code page 437 letters (82h is e acute) after the ASCII ones, as bytes do.
+  EXPECT_EQ(Names(listing.ShortNames()),
+            (std::vector<std::string>{"FOO.TXT", "Foo.txt", "foo.txt", "zt.txt", "\x82t.txt"}));
+  EXPECT_EQ(Names(listing.WithForm(FormOf("foo.txt"))),
+            (std::vector<std::string>{"FOO.TXT", "Foo.txt", "foo.txt"}));
+  EXPECT_EQ(Names(listing.WithLongName("LongName.Text")),
+            (std::vector<std::string>{"LONGNAME.TEXT", "LongName.text", "longname.TEXT"}));
+  EXPECT_EQ(Names(listing.WithLongName("longname.texts")),
+            std::vector<std::string>{"longname.texts"});
+
+  struct Case {
+    const char* name;
+    const char* resolved;
+    bool has_form;
+  } const cases[] = {
+      {"foo.txt", "foo.txt", true},               // listed as it stands
+      {"Foo.txt", "Foo.txt", true},               // listed as it stands
+      {"fOO.txt", "FOO.TXT", true},               // the first of its form
+      {"longname.TEXT", "longname.TEXT", false},  // a long name listed as it stands
+      {"LONGname.text", "LONGNAME.TEXT", false},  // the first equal ignoring case
+      {"zt.tx", "(none)", false},
+      {"missing.txt", "(none)", false},
+  };
+  for (const Case& c : cases) {
+    const ListedMatch match = listing.Resolve(c.name, dos::PatternForm(c.name));
+    EXPECT_EQ(Text(match), c.resolved) << c.name;
+    EXPECT_EQ(match.form != nullptr, c.has_form) << c.name;
+    if (match.form != nullptr) {
+      EXPECT_EQ(*match.form, FormOf(c.resolved)) << c.name;
+    }
+  }
+}
+#endif
+
+}  // namespace
