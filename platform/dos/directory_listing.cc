@@ -240,8 +240,11 @@ const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   auto it = listings_.find(host_directory);
   if (it == listings_.end()) {
     ++listings_read_;
-    it = listings_.emplace(host_directory, DirectoryListing::Read(host_directory, read_error_))
-             .first;
+    std::optional<DirectoryListing> listing;
+    if (source_ == nullptr || !source_->TakeListing(host_directory, listing, read_error_)) {
+      listing = DirectoryListing::Read(host_directory, read_error_);
+    }
+    it = listings_.emplace(host_directory, std::move(listing)).first;
   }
   return it->second ? &*it->second : nullptr;
 }
