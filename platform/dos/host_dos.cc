@@ -103,6 +103,10 @@ uint64_t HostDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
 }
 
+uint64_t HostDos::ListingsTakenAhead() const {
+  return state_->ahead ? state_->ahead->ListingsTaken() : 0;
+}
+
 uint64_t HostDos::StatsTakenAhead() const {
   return state_->ahead ? state_->ahead->Answered() : 0;
 }

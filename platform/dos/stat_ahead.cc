@@ -199,6 +199,7 @@ bool StatAhead::TakeListing(const std::string& host_directory,
   listing = std::move(job.listing);
   error = job.error;
   listing_jobs_.erase(it);
+  ++listings_taken_;
   return true;
 }
 

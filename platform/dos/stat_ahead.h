@@ -104,6 +104,8 @@ class StatAhead : public ListingSource {
   void Stop();
   // How many stats the walk took from here.
   uint64_t Answered() const { return answered_; }
+  // How many listings the walk took from here, read by a helper or by itself.
+  uint64_t ListingsTaken() const { return listings_taken_; }
 
  private:
   struct Entry {
@@ -174,6 +176,7 @@ class StatAhead : public ListingSource {
   std::vector<std::thread> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only
+  uint64_t listings_taken_ = 0;   // walk only
   uint64_t chunks_ = 0;           // walk only
   bool searching_ = false;        // the front lookup is the current search's (walk only)
 };
