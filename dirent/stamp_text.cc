@@ -9,36 +9,48 @@ namespace dirent {
 namespace {
 
 constexpr int kNoon = 12;
-
-// MM-DD- of the date text, then the last two digits of its year.
-constexpr size_t kStampDatePrefix = 6;
-constexpr size_t kStampYearDigits = 2;
-
 constexpr int kDecimalBase = 10;
+constexpr int kPairBase = kDecimalBase * kDecimalBase;
+constexpr int kPairWidth = 2;
 
-// The rightmost `width` decimal digits of a value that is never negative, zeros in front,
-// written in place.
-char* WriteZeroPadded(char* out, int value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % kDecimalBase);
-    value /= kDecimalBase;
+// The years of a stamp: the date text's last two digits, without the century.
+constexpr int kStampYearDigits = 2;
+constexpr int kDateYearDigits = 4;
+
+// "00" to "99", so that two digits are written in one step.
+constexpr std::array<std::array<char, kPairWidth>, kPairBase> kDigitPairs = [] {
+  std::array<std::array<char, kPairWidth>, kPairBase> pairs{};
+  for (int i = 0; i < kPairBase; ++i) {
+    pairs[static_cast<size_t>(i)] = {static_cast<char>('0' + i / kDecimalBase),
+                                     static_cast<char>('0' + i % kDecimalBase)};
   }
-  return out + width;
+  return pairs;
+}();
+
+// The rightmost `kWidth` decimal digits of a value that is never negative, zeros in front,
+// written in place.
+template <int kWidth>
+char* WriteZeroPadded(char* out, int value) {
+  static_assert(kWidth % kPairWidth == 0, "digits are written in pairs");
+  for (int at = kWidth - kPairWidth; at >= 0; at -= kPairWidth) {
+    std::copy_n(kDigitPairs[static_cast<size_t>(value % kPairBase)].begin(), kPairWidth, out + at);
+    value /= kPairBase;
+  }
+  return out + kWidth;
 }
 
-}  // namespace
-
-DateCharacters DateText(uint16_t date) {
-  DateCharacters text;
-  char* out = WriteZeroPadded(text.data(), dos::MonthOf(date), 2);
+// MM-DD- and the last `kYearDigits` digits of the year.
+template <int kYearDigits>
+char* WriteDate(char* out, uint16_t date) {
+  out = WriteZeroPadded<2>(out, dos::MonthOf(date));
   *out++ = '-';
-  out = WriteZeroPadded(out, dos::DayOf(date), 2);
+  out = WriteZeroPadded<2>(out, dos::DayOf(date));
   *out++ = '-';
-  WriteZeroPadded(out, dos::YearOf(date), 4);
-  return text;
+  return WriteZeroPadded<kYearDigits>(out, dos::YearOf(date));
 }
 
-TimeCharacters TimeText(uint16_t time) {
+// hh:mm:ss am (or pm), on the 12-hour clock.
+char* WriteTime(char* out, uint16_t time) {
   int hour = dos::HourOf(time);
   std::string_view suffix = " am";
   if (hour == kNoon) suffix = " pm";
@@ -47,24 +59,34 @@ TimeCharacters TimeText(uint16_t time) {
     hour %= kNoon;
     suffix = " pm";
   }
+  out = WriteZeroPadded<2>(out, hour);
+  *out++ = ':';
+  out = WriteZeroPadded<2>(out, dos::MinuteOf(time));
+  *out++ = ':';
+  out = WriteZeroPadded<2>(out, dos::SecondOf(time));
+  return std::copy(suffix.begin(), suffix.end(), out);
+}
+
+}  // namespace
+
+DateCharacters DateText(uint16_t date) {
+  DateCharacters text;
+  WriteDate<kDateYearDigits>(text.data(), date);
+  return text;
+}
+
+TimeCharacters TimeText(uint16_t time) {
   TimeCharacters text;
-  char* out = WriteZeroPadded(text.data(), hour, 2);
-  *out++ = ':';
-  out = WriteZeroPadded(out, dos::MinuteOf(time), 2);
-  *out++ = ':';
-  out = WriteZeroPadded(out, dos::SecondOf(time), 2);
-  std::copy(suffix.begin(), suffix.end(), out);
+  WriteTime(text.data(), time);
   return text;
 }
 
 StampCharacters StampText(uint16_t date, uint16_t time) {
-  const DateCharacters full_date = DateText(date);
-  const TimeCharacters time_text = TimeText(time);
+  // The date text without its century, a blank, the time text, written in place.
   StampCharacters stamp;
-  char* out = std::copy_n(full_date.begin(), kStampDatePrefix, stamp.begin());
-  out = std::copy_n(full_date.end() - kStampYearDigits, kStampYearDigits, out);
+  char* out = WriteDate<kStampYearDigits>(stamp.data(), date);
   *out++ = ' ';
-  std::copy(time_text.begin(), time_text.end(), out);
+  WriteTime(out, time);
   return stamp;
 }
 

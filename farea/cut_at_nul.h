@@ -5,7 +5,10 @@
 
 namespace farea {
 
-// The characters before the first zero byte of `text`; all of it when it holds none.
-std::string_view CutAtNul(std::string_view text);
+// The characters before the first zero byte of `text`; all of it when it holds none. Inline,
+// as it is asked of three fields of every record.
+inline std::string_view CutAtNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
 
 }  // namespace farea

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -59,17 +60,26 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
   return dos::MachineLookaheadWidth();
 }
 
+// One lookup in flight that never widens leaves no helper to take hints, so the walk makes
+// none: no board has that many records.
+int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
+  if (lookahead.in_flight > 1 || lookahead.adapt) return planner::kFewestRecordsLookedAhead;
+  return std::numeric_limits<int32_t>::max();
+}
+
 int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
     planner::ReportOnStandardError(drives.refusal);
     return planner::kDriveSetupStatus;
   }
-  dos::HostDos dos(std::move(drives.drives), ".", LookaheadFromEnvironment());
+  const dos::LookaheadWidth lookahead = LookaheadFromEnvironment();
+  dos::HostDos dos(std::move(drives.drives), ".", lookahead);
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
-  planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv)});
+  planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv),
+                             FewestRecordsLookedAhead(lookahead)});
   int status = driver.Run();
   console->Flush();
   // DOS saw these lookups fail as missing names; the user must hear why, and the run is not

@@ -49,7 +49,12 @@ bool IsLetter(char c, char upper) {
 
 ConvertedStamp::ConvertedStamp(std::string_view text)
     : length_(std::min(text.size(), kConvertedStampLength)) {
-  std::copy_n(text.begin(), length_, characters_.begin());
+  // A whole stamp, the usual text, is copied at its fixed length: a few moves and no loop.
+  if (length_ == kConvertedStampLength) {
+    std::copy_n(text.begin(), kConvertedStampLength, characters_.begin());
+  } else {
+    std::copy_n(text.begin(), length_, characters_.begin());
+  }
 }
 
 ConvertedStamp To24Hour(std::string& stamp) {

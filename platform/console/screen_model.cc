@@ -75,6 +75,10 @@ std::string_view ScreenModel::Row(int row) const {
   return std::string_view(cells_[Slot(row)].data(), kScreenColumns);
 }
 
+std::span<const bool, kScreenColumns> ScreenModel::TouchedRow(int row) const {
+  return touched_[Slot(row)];
+}
+
 void ScreenModel::PutCharacter(char code) {
   if (wrap_pending_) EndLine();
   cells_[Slot(cursor_row_)][cursor_column_ - 1] = code;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,8 @@ class ScreenModel {
   bool Touched(int row, int column) const;
   // The row as text, 80 characters.
   std::string_view Row(int row) const;
+  // Touched() for each of the row's 80 cells, for a view that goes through a whole row.
+  std::span<const bool, kScreenColumns> TouchedRow(int row) const;
   int CursorRow() const { return cursor_row_; }
   int CursorColumn() const { return cursor_column_; }
   // Counts every change of cells or cursor, so a view can tell that it has something to paint.

@@ -1,8 +1,12 @@
 #include "console/terminal_view.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/cp437.h"
@@ -14,6 +18,13 @@ namespace console {
 namespace {
 // A glyph takes at most three bytes; a few cursor moves come on top.
 constexpr std::size_t kRepaintBytesPerCell = 4;
+
+// The number's digits, written in place rather than built as a string of their own.
+void AppendNumber(std::string& out, int value) {
+  std::array<char, 11> digits{};  // a sign and ten digits
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
 }  // namespace
 
 TerminalView::TerminalView(int fd, Clock clock) : fd_(fd), clock_(std::move(clock)) {
@@ -46,9 +57,12 @@ bool TerminalView::ForgetShownCellsWhenAsked() {
 
 void TerminalView::Paint(const ScreenModel& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
+    // A row at a time: most cells are as shown, and each is then passed over in a few steps.
+    const std::string_view cells = screen.Row(row);
+    const std::span<const bool, kScreenColumns> touched = screen.TouchedRow(row);
     for (int column = 1; column <= kScreenColumns; ++column) {
-      if (!screen.Touched(row, column) && !repaint_whole_screen_) continue;
-      const uint8_t code = screen.Cell(row, column);
+      if (!touched[column - 1] && !repaint_whole_screen_) continue;
+      const auto code = static_cast<uint8_t>(cells[column - 1]);
       uint8_t& shown = shown_[row - 1][column - 1];
       bool& painted = painted_[row - 1][column - 1];
       if (painted && shown == code) continue;
@@ -76,9 +90,9 @@ void TerminalView::Paint(const ScreenModel& screen) {
 void TerminalView::MoveTo(int row, int column) {
   if (row == terminal_row_ && column == terminal_column_) return;
   pending_.append("\x1b[");
-  pending_.append(std::to_string(row));
+  AppendNumber(pending_, row);
   pending_.push_back(';');
-  pending_.append(std::to_string(column));
+  AppendNumber(pending_, column);
   pending_.push_back('H');
   terminal_row_ = row;
   terminal_column_ = column;

@@ -1,6 +1,7 @@
 #include "dos/directory_listing.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -12,28 +13,31 @@ namespace dos {
 
 namespace {
 
-// A form as two numbers, name field and extension, that order as its bytes do (unsigned, so
-// that code page 437 letters from 80h up come after the ASCII ones), and where its name lies.
-struct SortKey {
-  uint64_t name_order;
-  uint32_t extension_order;
-  uint32_t at;
-};
+constexpr size_t kByteValues = 256;
 
-constexpr unsigned kByteBits = 8;
-
-uint64_t OrderOf(const char* field, size_t length) {
-  uint64_t order = 0;
-  for (size_t i = 0; i < length; ++i) {
-    order = (order << kByteBits) | static_cast<unsigned char>(field[i]);
+// Sorts the records by their forms' bytes, unsigned (so that code page 437 letters from 80h up
+// come after the ASCII ones): one stable counting pass per byte, last byte first, a few steps a
+// name where a comparison sort takes a dozen comparisons. Equal forms keep the order they came in.
+void SortByForm(std::vector<ListedShortName>& names) {
+  if (names.size() < 2) return;
+  std::array<std::array<uint32_t, kByteValues>, kNameFormLength> counts{};
+  for (const ListedShortName& listed : names) {
+    for (size_t i = 0; i < kNameFormLength; ++i) {
+      ++counts[i][static_cast<unsigned char>(listed.form[i])];
+    }
   }
-  return order;
-}
-
-SortKey SortKeyOf(const NameForm& form, uint32_t at) {
-  return {OrderOf(form.data(), kNameFieldLength),
-          static_cast<uint32_t>(OrderOf(form.data() + kNameFieldLength, kExtensionFieldLength)),
-          at};
+  std::vector<ListedShortName> sorted(names.size());
+  for (size_t i = kNameFormLength; i-- > 0;) {
+    std::array<uint32_t, kByteValues>& count = counts[i];
+    // A byte that every form shares moves nothing (the padding, a common first letter).
+    if (count[static_cast<unsigned char>(names.front().form[i])] == names.size()) continue;
+    uint32_t next = 0;
+    for (uint32_t& at : count) next += std::exchange(at, next);
+    for (const ListedShortName& listed : names) {
+      sorted[count[static_cast<unsigned char>(listed.form[i])]++] = listed;
+    }
+    names.swap(sorted);
+  }
 }
 
 // The finaliser of splitmix64: every input bit reaches the low bits that pick a slot.
@@ -52,9 +56,17 @@ uint64_t FormHash(const NameForm& form) {
   return Mixed(name + extension * kGolden);
 }
 
-// Compared in one go, as the library's array comparison is a call per pair.
+// Compared as two overlapping words, as the library's comparison is a call per pair.
 bool SameForm(const NameForm& a, const NameForm& b) {
-  return std::memcmp(a.data(), b.data(), kNameFormLength) == 0;
+  uint64_t a_head = 0;
+  uint64_t b_head = 0;
+  uint32_t a_tail = 0;
+  uint32_t b_tail = 0;
+  std::memcpy(&a_head, a.data(), sizeof a_head);
+  std::memcpy(&b_head, b.data(), sizeof b_head);
+  std::memcpy(&a_tail, a.data() + kNameFormLength - sizeof a_tail, sizeof a_tail);
+  std::memcpy(&b_tail, b.data() + kNameFormLength - sizeof b_tail, sizeof b_tail);
+  return a_head == b_head && a_tail == b_tail;
 }
 
 bool SameFormOf(const ListedShortName& a, const ListedShortName& b) {
@@ -120,7 +132,7 @@ class DirectoryListing::Builder {
     const ListedText listed{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size())};
     text.insert(text.end(), name.begin(), name.end());
     if (const std::optional<NameForm> form = HostNameForm(name)) {
-      unsorted_.push_back({listed, *form});
+      listing_.short_names_.push_back({listed, *form});
     } else {
       listing_.long_names_.push_back(listed);
     }
@@ -139,25 +151,22 @@ class DirectoryListing::Builder {
     return ViewOf(listing_.text_.data(), listed);
   }
 
-  // Sorted as small fixed records, then copied once into their places. Names equal in form
-  // (FOO and foo) keep a fixed order by their host bytes.
+  // Names equal in form (FOO and foo) keep a fixed order by their host bytes.
   void SortShortNames() {
-    std::vector<SortKey> order;
-    order.reserve(unsorted_.size());
-    for (uint32_t i = 0; i < unsorted_.size(); ++i)
-      order.push_back(SortKeyOf(unsorted_[i].form, i));
-    std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
-      if (a.name_order != b.name_order) return a.name_order < b.name_order;
-      if (a.extension_order != b.extension_order) return a.extension_order < b.extension_order;
-      return TextOf(unsorted_[a.at].text) < TextOf(unsorted_[b.at].text);
-    });
     std::vector<ListedShortName>& names = listing_.short_names_;
-    names.reserve(order.size());
-    for (const SortKey& key : order) names.push_back(unsorted_[key.at]);
-    unsorted_ = {};
+    names.shrink_to_fit();
+    SortByForm(names);
     listing_.form_runs_.Reserve(names.size());
-    for (size_t first = 0; first < names.size(); first += RunLength(names, first, SameFormOf)) {
+    for (size_t first = 0; first < names.size();) {
+      const size_t count = RunLength(names, first, SameFormOf);
+      if (count > 1) {
+        std::sort(names.begin() + first, names.begin() + first + count,
+                  [&](const ListedShortName& a, const ListedShortName& b) {
+                    return TextOf(a.text) < TextOf(b.text);
+                  });
+      }
       listing_.form_runs_.Insert(FormHash(names[first].form), static_cast<uint32_t>(first));
+      first += count;
     }
   }
 
@@ -178,7 +187,6 @@ class DirectoryListing::Builder {
   }
 
   DirectoryListing listing_;
-  std::vector<ListedShortName> unsorted_;
 };
 
 std::optional<DirectoryListing> DirectoryListing::Read(const std::string& host_directory,
@@ -236,22 +244,29 @@ ListedMatch DirectoryListing::Resolve(std::string_view name,
   return same_text.empty() ? ListedMatch{} : ListedMatch{same_text.front(), nullptr};
 }
 
+ListingCache::Listings::value_type* ListingCache::Lookup(const std::string& host_directory) {
+  if (last_ != nullptr && last_->first == host_directory) return last_;
+  const auto it = listings_.find(host_directory);
+  if (it == listings_.end()) return nullptr;
+  last_ = &*it;
+  return last_;
+}
+
 const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
-  auto it = listings_.find(host_directory);
-  if (it == listings_.end()) {
+  if (Lookup(host_directory) == nullptr) {
     ++listings_read_;
     std::optional<DirectoryListing> listing;
     if (source_ == nullptr || !source_->TakeListing(host_directory, listing, read_error_)) {
       listing = DirectoryListing::Read(host_directory, read_error_);
     }
-    it = listings_.emplace(host_directory, std::move(listing)).first;
+    last_ = &*listings_.emplace(host_directory, std::move(listing)).first;
   }
-  return it->second ? &*it->second : nullptr;
+  return last_->second ? &*last_->second : nullptr;
 }
 
-const DirectoryListing* ListingCache::Held(const std::string& host_directory) const {
-  const auto it = listings_.find(host_directory);
-  return it != listings_.end() && it->second ? &*it->second : nullptr;
+const DirectoryListing* ListingCache::Held(const std::string& host_directory) {
+  const Listings::value_type* entry = Lookup(host_directory);
+  return entry != nullptr && entry->second ? &*entry->second : nullptr;
 }
 
 }  // namespace dos

@@ -161,16 +161,26 @@ class ListingCache {
   // The listing of `host_directory`, read on first use; nothing when it cannot be read.
   const DirectoryListing* Find(const std::string& host_directory);
   // The listing of `host_directory` when it was read already; never reads one.
-  const DirectoryListing* Held(const std::string& host_directory) const;
+  const DirectoryListing* Held(const std::string& host_directory);
   // Forgets one directory's listing (its entries changed).
-  void Forget(const std::string& host_directory) { listings_.erase(host_directory); }
+  void Forget(const std::string& host_directory) {
+    last_ = nullptr;
+    listings_.erase(host_directory);
+  }
   // How many directory listings were read from the host so far.
   uint64_t ListingsRead() const { return listings_read_; }
   // The errno of the last listing that could not be read, or 0; cleared by the call.
   int TakeReadError() { return std::exchange(read_error_, 0); }
 
  private:
-  std::unordered_map<std::string, std::optional<DirectoryListing>> listings_;
+  using Listings = std::unordered_map<std::string, std::optional<DirectoryListing>>;
+
+  // The entry of `host_directory`, if it was read; the last one found is checked first, as
+  // lookups come in runs in one directory (an area's list, then its index).
+  Listings::value_type* Lookup(const std::string& host_directory);
+
+  Listings listings_;
+  Listings::value_type* last_ = nullptr;
   ListingSource* source_ = nullptr;
   uint64_t listings_read_ = 0;
   int read_error_ = 0;

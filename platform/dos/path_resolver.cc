@@ -196,7 +196,7 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
   return host;
 }
 
-std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) const {
+std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
   const std::string* base = Base(path);
   if (base == nullptr) return std::nullopt;
   std::string directory = *base;

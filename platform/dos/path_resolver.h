@@ -93,7 +93,7 @@ class PathResolver {
   // and every directory on the way resolves in listings held already: what a helper can read
   // ahead of the walk. A lookup that finds its names as written reads none; then the listing
   // read ahead is not used.
-  std::optional<std::string> ListingToCome(const DosPath& path) const;
+  std::optional<std::string> ListingToCome(const DosPath& path);
   // A search of `search_path` begins: its stat taken ahead, if any, is the next one to answer.
   void BeginSearch(std::string_view search_path) {
     if (ahead_ != nullptr) ahead_->Searching(search_path);

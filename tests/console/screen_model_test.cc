@@ -66,6 +66,34 @@ TEST(ScreenModelTest, OnlyWrittenCellsAreTouched) {
   EXPECT_EQ(screen.Cell(25, 10), 'a');
 }
 
+// A view reads the marks a row at a time: they must be the cell-by-cell ones, row 25 included.
+TEST(ScreenModelTest, TouchedRowHoldsEachCellsMark) {
+  ScreenModel screen;
+  auto expect_rows_agree = [&screen](const char* state) {
+    for (int row = 1; row <= console::kScreenRows; ++row) {
+      const auto marks = screen.TouchedRow(row);
+      for (int column = 1; column <= console::kScreenColumns; ++column) {
+        EXPECT_EQ(marks[column - 1], screen.Touched(row, column))
+            << state << ": row " << row << ", column " << column;
+      }
+    }
+  };
+  screen.PlaceCursor(3, 7);
+  screen.Print("abc");
+  screen.PlaceCursor(25, 78);
+  screen.Print("xyz");
+  expect_rows_agree("written before any clear");
+  EXPECT_TRUE(screen.TouchedRow(3)[6]);
+  EXPECT_FALSE(screen.TouchedRow(3)[5]);
+  EXPECT_TRUE(screen.TouchedRow(25)[79]);
+  EXPECT_FALSE(screen.TouchedRow(24)[79]);
+
+  screen.PlaceCursor(24, 1);
+  screen.EndLine();
+  expect_rows_agree("after a scroll");
+  EXPECT_FALSE(screen.TouchedRow(25)[0]);
+}
+
 TEST(ScreenModelTest, ScrollingTouchesWindowButNotRow25) {
   ScreenModel screen;
   screen.PlaceCursor(24, 1);

@@ -106,6 +106,56 @@ TEST_F(DirectoryListingTest, ShortNamesComeInOrderOfTheirFormThenLongNamesApart)
   EXPECT_TRUE(listing.WithLongName("readme.mark").empty());
 }
 
+// Names that differ in one byte of their form only, at each place of the name and extension,
+// written in descending order: the form's capitals decide, not the host's lower case ("_" is
+// 5Fh, between "B" and "b").
+TEST_F(DirectoryListingTest, FormsThatDifferInAnyOneByteComeInOrder) {
+  const std::string base = "abcdefgh.ijk";
+  for (size_t place = 0; place < base.size(); ++place) {
+    if (base[place] == '.') continue;
+    TempDir directory;
+    std::vector<std::string> expected;
+    for (const char c : {'!', '0', 'b', '_', '~'}) {
+      std::string name = base;
+      name[place] = c;
+      expected.push_back(name);
+    }
+    for (auto it = expected.rbegin(); it != expected.rend(); ++it) directory.Write(*it, "x");
+    int error = -1;
+    const std::optional<DirectoryListing> listing =
+        DirectoryListing::Read(directory.path().string(), error);
+    ASSERT_TRUE(listing.has_value()) << error;
+    EXPECT_EQ(Names(listing->ShortNames()), expected) << "place " << place;
+  }
+}
+
+// A forgotten listing is read again on its next use, and one never read is not held.
+TEST(ListingCacheTest, AForgottenListingIsReadAgain) {
+  TempDir root;
+  root.Write("one.txt", "x");
+  const std::string directory = root.path().string();
+  const std::string other = (root.path() / "other").string();
+  dos::ListingCache cache;
+  EXPECT_EQ(cache.Held(directory), nullptr);
+  const DirectoryListing* first = cache.Find(directory);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.Held(directory), first);
+  EXPECT_EQ(cache.Held(other), nullptr);
+  root.Write("two.txt", "x");
+  EXPECT_TRUE(cache.Find(directory)->WithForm(FormOf("two.txt")).empty());
+  cache.Forget(directory);
+  EXPECT_EQ(cache.Held(directory), nullptr);
+  const DirectoryListing* again = cache.Find(directory);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Names(again->WithForm(FormOf("two.txt"))), std::vector<std::string>{"two.txt"});
+  EXPECT_EQ(cache.ListingsRead(), 2u);
+  EXPECT_EQ(cache.Find(other), nullptr);
+  EXPECT_EQ(cache.TakeReadError(), ENOENT);
+  EXPECT_EQ(cache.Held(other), nullptr);
+  EXPECT_EQ(cache.Held(directory), again);
+  EXPECT_EQ(cache.ListingsRead(), 3u);
+}
+
 TEST_F(DirectoryListingTest, AnUnreadableDirectoryGivesNoListing) {
   int error = 0;
   EXPECT_FALSE(DirectoryListing::Read((root_.path() / "missing").string(), error).has_value());
