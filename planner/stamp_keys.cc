@@ -41,6 +41,7 @@ int32_t FieldValue(std::string_view stamp, size_t at) {
   return units < 0 ? tens : tens * kDecimalBase + units;
 }
 
+// Whether `c` is the letter `upper` in either case.
 bool IsLetter(char c, char upper) {
   return c == upper || c == static_cast<char>(upper - 'A' + 'a');
 }

@@ -12,10 +12,11 @@ namespace planner {
 // MM-DD-YY hh:mm:ss, the hour counted from 00 to 23.
 constexpr size_t kConvertedStampLength = 17;
 
-// A converted stamp held by value: at most 17 characters, so keeping one takes no memory.
+// A converted stamp held by value: at most 17 characters, so keeping one allocates nothing.
 class ConvertedStamp {
  public:
   ConvertedStamp() = default;
+  // The first 17 characters of `text`, or all of a shorter one.
   explicit ConvertedStamp(std::string_view text);
 
   std::string_view View() const { return std::string_view(characters_.data(), length_); }
