@@ -22,27 +22,9 @@ void Console::Clear() {
   Refresh();
 }
 
-bool Console::PlaceCursor(int row, int column) {
-  const bool placed = screen_.PlaceCursor(row, column);
-  Refresh();
-  return placed;
-}
-
-void Console::Print(std::string_view text) {
-  screen_.Print(text);
-  if (stream_ != nullptr) stream_->Print(text);
-  Refresh();
-}
-
 void Console::EndLine() {
   screen_.EndLine();
   if (stream_ != nullptr) stream_->EndLine();
-  Refresh();
-}
-
-void Console::TabTo(int column) {
-  screen_.TabTo(column);
-  if (stream_ != nullptr) stream_->TabTo(column);
   Refresh();
 }
 
@@ -60,10 +42,6 @@ int Console::OutputError() const {
   if (stream_ != nullptr) return stream_->Error();
   if (view_ != nullptr) return view_->Error();
   return 0;
-}
-
-void Console::Refresh() {
-  if (view_ != nullptr) view_->Refresh(screen_);
 }
 
 }  // namespace console

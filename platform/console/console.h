@@ -49,6 +49,30 @@ class Console {
   std::unique_ptr<ScreenView> view_;
 };
 
+// Defined here, as the report makes them for every area: a call goes straight on to the model
+// and the stream.
+inline bool Console::PlaceCursor(int row, int column) {
+  const bool placed = screen_.PlaceCursor(row, column);
+  Refresh();
+  return placed;
+}
+
+inline void Console::Print(std::string_view text) {
+  screen_.Print(text);
+  if (stream_ != nullptr) stream_->Print(text);
+  Refresh();
+}
+
+inline void Console::TabTo(int column) {
+  screen_.TabTo(column);
+  if (stream_ != nullptr) stream_->TabTo(column);
+  Refresh();
+}
+
+inline void Console::Refresh() {
+  if (view_ != nullptr) view_->Refresh(screen_);
+}
+
 // The console for this process: the screen form on a terminal of at least 80x25 that can
 // place its cursor (TERM is not "dumb"); the stream form otherwise, in glyphs on any other
 // terminal (smaller, dumb, or of a size that reads as 0x0) and as bytes to a file or a pipe.
