@@ -255,8 +255,11 @@ ListingCache::Listings::value_type* ListingCache::Lookup(const std::string& host
 const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   if (Lookup(host_directory) == nullptr) {
     ++listings_read_;
-    last_ = &*listings_.emplace(host_directory, DirectoryListing::Read(host_directory, read_error_))
-                  .first;
+    std::optional<DirectoryListing> listing;
+    if (source_ == nullptr || !source_->TakeListing(host_directory, listing, read_error_)) {
+      listing = DirectoryListing::Read(host_directory, read_error_);
+    }
+    last_ = &*listings_.emplace(host_directory, std::move(listing)).first;
   }
   return last_->second ? &*last_->second : nullptr;
 }

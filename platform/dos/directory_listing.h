@@ -139,8 +139,25 @@ class DirectoryListing {
   RunIndex key_runs_;  // by capitalised text
 };
 
+// Listings read ahead of the walk on other threads: the cache takes one of them instead of
+// reading the directory itself.
+class ListingSource {
+ public:
+  virtual ~ListingSource() = default;
+  // Moves out the listing of `host_directory` read ahead (nothing, with the errno in `error`,
+  // when it could not be read); false when none was asked for.
+  virtual bool TakeListing(const std::string& host_directory,
+                           std::optional<DirectoryListing>& listing, int& error) = 0;
+};
+
 class ListingCache {
  public:
+  // Listings read ahead are taken from `source`; none: each is read when first asked for.
+  void TakeListingsFrom(ListingSource* source) { source_ = source; }
+  // Whether the listing of `host_directory` was asked for already, read or not.
+  bool Knows(const std::string& host_directory) const {
+    return listings_.find(host_directory) != listings_.end();
+  }
   // The listing of `host_directory`, read on first use; nothing when it cannot be read.
   const DirectoryListing* Find(const std::string& host_directory);
   // The listing of `host_directory` when it was read already; never reads one.
@@ -164,6 +181,7 @@ class ListingCache {
 
   Listings listings_;
   Listings::value_type* last_ = nullptr;
+  ListingSource* source_ = nullptr;
   uint64_t listings_read_ = 0;
   int read_error_ = 0;
 };

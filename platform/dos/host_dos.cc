@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dos/file_path.h"
 #include "dos/find_first.h"
@@ -59,6 +60,7 @@ struct HostDos::State {
   uint16_t transfer_area;
   DosPath scratch_path;
   std::unique_ptr<StatAhead> ahead;
+  std::unordered_set<std::string> listings_asked;  // directories whose listing was read ahead
 };
 
 ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
@@ -99,6 +101,10 @@ const std::vector<HostFault>& HostDos::HostFaults() const {
 
 uint64_t HostDos::DirectoryListingsRead() const {
   return state_->resolver.Listings().ListingsRead();
+}
+
+uint64_t HostDos::ListingsTakenAhead() const {
+  return state_->ahead ? state_->ahead->ListingsTaken() : 0;
 }
 
 uint64_t HostDos::StatsTakenAhead() const {
@@ -211,6 +217,12 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
     const std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
     if (host_path) lookup.host_path.assign(*host_path);
+    // Its directories are not known yet: the listing their resolution will read first is read
+    // ahead, once.
+    std::optional<std::string> listing = state_->resolver.ListingToCome(state_->scratch_path);
+    if (listing && state_->listings_asked.insert(*listing).second) {
+      state_->ahead->QueueListing(*listing);
+    }
   }
   state_->ahead->QueueChunk();
 }

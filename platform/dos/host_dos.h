@@ -50,6 +50,8 @@ class HostDos : public DosServices {
   const std::vector<HostFault>& HostFaults() const;
   // How many of the lookups' stats were taken ahead of them.
   uint64_t StatsTakenAhead() const;
+  // How many of the listings read were read ahead by the helpers.
+  uint64_t ListingsTakenAhead() const;
 
  private:
   struct State;

@@ -196,6 +196,24 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
   return host;
 }
 
+std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
+  const std::string* base = Base(path);
+  if (base == nullptr) return std::nullopt;
+  std::string directory = *base;
+  const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
+  // The directories as their listings resolve them, then the final name's directory.
+  for (size_t i = 0;; ++i) {
+    if (!listings_.Knows(directory)) return directory;
+    const DirectoryListing* listing = listings_.Held(directory);
+    if (listing == nullptr || i == directories) return std::nullopt;
+    const std::string_view component = path.components[i];
+    if (component == kParent || !IsPlainName(component, path)) return std::nullopt;
+    const ListedMatch listed = listing->Resolve(component, PatternForm(component));
+    if (!listed.name) return std::nullopt;
+    AppendHostName(directory, *listed.name);
+  }
+}
+
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
   const DosError not_found{DosFailure::kPathNotFound};
   const std::string* base = Base(path);

@@ -85,7 +85,15 @@ class PathResolver {
                              std::string& host, SpeltName& name);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
-  void TakeStatsFrom(StatAhead* ahead) { ahead_ = ahead; }
+  void TakeStatsFrom(StatAhead* ahead) {
+    ahead_ = ahead;
+    listings_.TakeListingsFrom(ahead);
+  }
+  // The host directory whose listing a lookup of `path` reads first, when it is not read yet
+  // and every directory on the way resolves in listings held already: what a helper can read
+  // ahead of the walk. A lookup that finds its names as written reads none; then the listing
+  // read ahead is not used.
+  std::optional<std::string> ListingToCome(const DosPath& path);
   // A search of `search_path` begins: its stat taken ahead, if any, is the next one to answer.
   void BeginSearch(std::string_view search_path) {
     if (ahead_ != nullptr) ahead_->Searching(search_path);

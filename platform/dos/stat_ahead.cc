@@ -82,8 +82,8 @@ void StatAhead::StartHelpers() {
   while (!helpers_refused_ && helpers_.size() < wanted) {
     {
       const std::lock_guard lock(mutex_);
-      // A helper for each batch that waits, and no more than that.
-      if (unclaimed_.size() <= helpers_.size()) return;
+      // A helper for each job that waits, and no more than that.
+      if (unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) return;
     }
     if (!StartHelper()) helpers_refused_ = true;
   }
@@ -114,8 +114,20 @@ bool StatAhead::StartHelper() {
 void StatAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return stopping_ || !unclaimed_.empty(); });
+    work_ready_.wait(
+        lock, [this] { return stopping_ || !unclaimed_listings_.empty() || !unclaimed_.empty(); });
     if (stopping_) return;
+    if (!unclaimed_listings_.empty()) {
+      ListingJob* job = unclaimed_listings_.front();
+      unclaimed_listings_.pop_front();
+      job->claimed = true;
+      lock.unlock();
+      Read(*job);
+      lock.lock();
+      job->done.store(true, std::memory_order_release);
+      if (walk_waiting_) batch_done_.notify_all();
+      continue;
+    }
     Batch* batch = unclaimed_.front();
     unclaimed_.pop_front();
     batch->claimed = true;
@@ -141,18 +153,59 @@ void StatAhead::StatAll(Batch& batch) const {
   }
 }
 
-bool StatAhead::Claim(Batch& batch) {
-  if (batch.done.load(std::memory_order_acquire)) return false;
+template <typename Kind>
+bool StatAhead::Claim(Kind& job, std::deque<Kind*>& unclaimed) {
+  if (job.done.load(std::memory_order_acquire)) return false;
   std::unique_lock lock(mutex_);
-  if (!batch.claimed) {
-    batch.claimed = true;
-    unclaimed_.erase(std::find(unclaimed_.begin(), unclaimed_.end(), &batch));
+  if (!job.claimed) {
+    job.claimed = true;
+    unclaimed.erase(std::find(unclaimed.begin(), unclaimed.end(), &job));
     return true;
   }
   walk_waiting_ = true;
-  batch_done_.wait(lock, [&] { return batch.done.load(std::memory_order_acquire); });
+  batch_done_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
   walk_waiting_ = false;
   return false;
+}
+
+void StatAhead::Read(ListingJob& job) {
+  job.listing = DirectoryListing::Read(job.host_directory, job.error);
+}
+
+void StatAhead::QueueListing(const std::string& host_directory) {
+  if (in_flight_ == 1) return;
+  auto job = std::make_unique<ListingJob>();
+  job->host_directory = host_directory;
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    unclaimed_listings_.push_back(job.get());
+  }
+  listing_jobs_.push_back(std::move(job));
+  StartHelpers();
+  work_ready_.notify_one();
+}
+
+bool StatAhead::TakeListing(const std::string& host_directory,
+                            std::optional<DirectoryListing>& listing, int& error) {
+  const auto it = std::find_if(listing_jobs_.begin(), listing_jobs_.end(),
+                               [&](const std::unique_ptr<ListingJob>& job) {
+                                 return job->host_directory == host_directory;
+                               });
+  if (it == listing_jobs_.end()) return false;
+  ListingJob& job = **it;
+  // No helper has come to it yet: the walk reads it now, as it would have anyway.
+  if (Claim(job, unclaimed_listings_)) Read(job);
+  listing = std::move(job.listing);
+  error = job.error;
+  listing_jobs_.erase(it);
+  ++listings_taken_;
+  return true;
+}
+
+void StatAhead::DropListings() {
+  for (const std::unique_ptr<ListingJob>& job : listing_jobs_) Claim(*job, unclaimed_listings_);
+  listing_jobs_.clear();
 }
 
 void StatAhead::Complete(Batch& batch) {
@@ -244,6 +297,8 @@ void StatAhead::Drop() {
     Claim(*batches_.front());
     Retire();
   }
+  // A listing read ahead may miss what made the resolver forget its directories.
+  DropListings();
   searching_ = false;
 }
 
@@ -259,6 +314,8 @@ void StatAhead::Stop() {
   batches_.clear();
   spare_.clear();
   unclaimed_.clear();
+  listing_jobs_.clear();
+  unclaimed_listings_.clear();
 }
 
 }  // namespace dos

@@ -60,7 +60,7 @@ struct AnswerAhead {
   const HostStat* stat = nullptr;
 };
 
-class StatAhead {
+class StatAhead : public ListingSource {
  public:
   // Puts into the lookup's host path the one its search path names (and what the search
   // reports of it into the name, when it can tell); false when there is none. Called on any
@@ -71,7 +71,7 @@ class StatAhead {
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
   // (a network share), where waiting threads cost nothing but their stacks.
   StatAhead(unsigned in_flight, bool adapt, Speller spell);
-  ~StatAhead();
+  ~StatAhead() override;
   StatAhead(const StatAhead&) = delete;
   StatAhead& operator=(const StatAhead&) = delete;
 
@@ -93,12 +93,19 @@ class StatAhead {
   std::optional<AnswerAhead> WholeAnswer();
   // Takes the lookup WholeAnswer gave as the current search's answer.
   void TakeAnswer();
-  // Drops every lookup queued: no helper touches one of them after it returns.
+  // Has a helper read the listing of `host_directory`, which a lookup to come will read: the
+  // walk takes it with TakeListing when it gets there. Once for each directory.
+  void QueueListing(const std::string& host_directory);
+  bool TakeListing(const std::string& host_directory, std::optional<DirectoryListing>& listing,
+                   int& error) override;
+  // Drops every lookup and listing queued: no helper touches one of them after it returns.
   void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
   void Stop();
   // How many stats the walk took from here.
   uint64_t Answered() const { return answered_; }
+  // How many listings the walk took from here, read by a helper or by itself.
+  uint64_t ListingsTaken() const { return listings_taken_; }
 
  private:
   struct Entry {
@@ -111,19 +118,32 @@ class StatAhead {
   Entry* CurrentEntry();
   // Moves past the current entry, which answered the search.
   void Advance();
-  struct Batch {
-    std::vector<Entry> entries;
-    size_t next = 0;       // the first entry the walk has not taken or passed (walk only)
-    uint64_t chunk = 0;    // which Queue call it came from
+  // A piece of work that a helper or the walk takes, whichever comes first.
+  struct Job {
     bool claimed = false;  // guarded by mutex_
     std::atomic<bool> done{false};
+  };
+  struct Batch : Job {
+    std::vector<Entry> entries;
+    size_t next = 0;     // the first entry the walk has not taken or passed (walk only)
+    uint64_t chunk = 0;  // which chunk it came from
+  };
+  struct ListingJob : Job {
+    std::string host_directory;
+    std::optional<DirectoryListing> listing;
+    int error = 0;
   };
 
   void Work();
   void StatAll(Batch& batch) const;
-  // Takes `batch` from the helpers when none has claimed it (true), or waits until the one
+  // Takes `job` from the helpers when none has claimed it (true), or waits until the one
   // that has is done with it (false): either way no helper touches it afterwards.
-  bool Claim(Batch& batch);
+  template <typename Kind>
+  bool Claim(Kind& job, std::deque<Kind*>& unclaimed);
+  bool Claim(Batch& batch) { return Claim(batch, unclaimed_); }
+  static void Read(ListingJob& job);
+  // Claims every listing job and forgets them.
+  void DropListings();
   // Makes `batch` done: stats it on this thread when no helper has, else waits for it.
   void Complete(Batch& batch);
   // Takes the front batch out of the queue, when no helper touches it any more; its room is
@@ -145,6 +165,9 @@ class StatAhead {
   bool stopping_ = false;         // guarded by mutex_
   bool walk_waiting_ = false;     // guarded by mutex_
   std::deque<Batch*> unclaimed_;  // guarded by mutex_, in queue order
+  // Listings go first: a lookup that waits for one holds up the walk longer than a stat.
+  std::deque<ListingJob*> unclaimed_listings_;            // guarded by mutex_
+  std::deque<std::unique_ptr<ListingJob>> listing_jobs_;  // walk only
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
@@ -153,6 +176,7 @@ class StatAhead {
   std::vector<std::thread> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only
+  uint64_t listings_taken_ = 0;   // walk only
   uint64_t chunks_ = 0;           // walk only
   bool searching_ = false;        // the front lookup is the current search's (walk only)
 };

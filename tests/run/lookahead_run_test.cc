@@ -193,6 +193,55 @@ TEST(LookaheadRunTest, RunsInProcessMakeTheSameSearchesAndShowTheSameScreen) {
   }
 }
 
+// Areas in six lower-case directories, named in capitals, beside a file "D2" and a directory
+// "D3" of their own: a directory resolved by its exact name, or past a file of its name, may be
+// another than the one a listing read ahead points to.
+std::string TwinBoard() {
+  std::string board;
+  for (int area = 1; area <= kAreas; ++area) {
+    const std::string n = std::to_string(area);
+    const std::string directory = std::to_string(area % 6);
+    board += "Area" + n + " | c:\\d" + directory + "\\a" + n + ".lst | " + Time(area, 2) +
+             " | c:\\d" + directory + "\\a" + n + ".idx | " + Time(area, 1) + "\n";
+  }
+  board += "File | c:\\D2 | 1995-06-01 00:00:00 | c:\\D3\\a3.idx | 1995-06-01 00:00:00\n";
+  return board;
+}
+
+std::string TwinRecords() {
+  std::string records;
+  for (int area = 1; area <= kAreas; ++area) {
+    const std::string n = std::to_string(area);
+    const std::string directory = std::to_string(area % 6);
+    records += "Area" + n + " | C:\\D" + directory + "\\A" + n + ".LST | missing | C:\\D" +
+               directory + "\\A" + n + ".IDX | missing\n";
+  }
+  return records;
+}
+
+TEST(LookaheadRunTest, ListingsReadAheadChangeNoneOfTheWalksResolutions) {
+  const auto run_at = [](unsigned width, BoardRun& run) {
+    tools::LayOutBoard(tools::ParseBoardDescription(TwinBoard()), run.Dir().path());
+    tools::LayOutBoard(tools::ParseBoardDescription(TwinRecords()), run.Dir().path());
+    EXPECT_EQ(run.Run(" c:\\"), 0) << width << " in flight";
+  };
+  BoardRun sequential;
+  run_at(1, sequential);
+  // D3 holds no area's files, and D2 is a file: areas there are found only through d2.
+  ASSERT_NE(sequential.Batch().find("DUNVREL /F:2\r"), std::string::npos);
+  ASSERT_EQ(sequential.Batch().find("DUNVREL /F:3\r"), std::string::npos);
+  for (const unsigned width : {2U, 8U}) {
+    SCOPED_TRACE(std::to_string(width) + " lookups in flight");
+    BoardRun ahead(false, {width, false});
+    run_at(width, ahead);
+    EXPECT_EQ(ahead.ShownRows(), sequential.ShownRows());
+    EXPECT_EQ(ahead.Batch(), sequential.Batch());
+    EXPECT_EQ(ahead.Host().DirectoryListingsRead(), sequential.Host().DirectoryListingsRead());
+    // The directories met after the first area are listed ahead of the walk.
+    EXPECT_GE(ahead.Host().ListingsTakenAhead(), 3U);
+  }
+}
+
 TEST(LookaheadRunTest, AnAreaFileCutShortDuringTheWalkPassesOverTheSameRecords) {
   const struct {
     int after_length;  // the length call after which FAREA.DAT is cut
