@@ -1,6 +1,7 @@
 #include "dirent/entry_lookup.h"
 
-#include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "dirent/stamp_text.h"
 
@@ -30,7 +31,9 @@ int16_t EntryLookup::FindFirstEntry(int16_t mask, std::string_view search_path, 
 
 void EntryLookup::CopyEntry(DirEntry& entry) {
   const dos::TransferAreaView area = client_.TransferArea();
-  std::copy(area.NameField().begin(), area.NameField().end(), entry.name.begin());
+  // A copy of a known 13 bytes between two buffers that never overlap: a few moves, no call.
+  const std::span<const uint8_t, kEntryNameWidth> name = area.NameField();
+  std::memcpy(entry.name.data(), name.data(), kEntryNameWidth);
   entry.size = static_cast<int32_t>(area.Size());
   entry.date = area.Date();
   entry.time = area.Time();
