@@ -121,7 +121,7 @@ void RunIndex::Insert(uint64_t hash, uint32_t first) {
   slots_[slot] = first + 1;
 }
 
-// Takes a directory's names as the host lists them and puts them in DOS's order.
+// Takes a directory's names as the host lists them and keeps them as lookups find them.
 class DirectoryListing::Builder {
  public:
   // False when the names no longer fit the listing's 32-bit offsets.
@@ -141,7 +141,7 @@ class DirectoryListing::Builder {
 
   DirectoryListing Finish() {
     listing_.text_.shrink_to_fit();
-    SortShortNames();
+    GroupShortNames();
     SortLongNames();
     return std::move(listing_);
   }
@@ -151,23 +151,39 @@ class DirectoryListing::Builder {
     return ViewOf(listing_.text_.data(), listed);
   }
 
-  // Names equal in form (FOO and foo) keep a fixed order by their host bytes.
-  void SortShortNames() {
-    std::vector<ListedShortName>& names = listing_.short_names_;
-    names.shrink_to_fit();
-    SortByForm(names);
-    listing_.form_runs_.Reserve(names.size());
-    for (size_t first = 0; first < names.size();) {
-      const size_t count = RunLength(names, first, SameFormOf);
+  // Puts each form's names together, in the order each form first came, and indexes where
+  // each form's run begins. Names equal in form (FOO and foo) keep a fixed order by their host
+  // bytes.
+  void GroupShortNames() {
+    const std::vector<ListedShortName>& names = listing_.short_names_;
+    RunIndex& index = listing_.form_runs_;
+    index.Reserve(names.size());
+    // The first name of each name's form, and then where each such first name's run begins.
+    std::vector<uint32_t> first_of(names.size());
+    std::vector<uint32_t> run_start(names.size() + 1, 0);
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      const uint64_t hash = FormHash(names[i].form);
+      const std::optional<uint32_t> first =
+          index.Find(hash, [&](uint32_t at) { return SameForm(names[at].form, names[i].form); });
+      if (!first) index.Insert(hash, i);
+      first_of[i] = first.value_or(i);
+      ++run_start[first_of[i] + 1];
+    }
+    for (size_t i = 1; i < run_start.size(); ++i) run_start[i] += run_start[i - 1];
+    index.Renumber([&](uint32_t first) { return run_start[first]; });
+    std::vector<ListedShortName> grouped(names.size());
+    for (uint32_t i = 0; i < names.size(); ++i) grouped[run_start[first_of[i]]++] = names[i];
+    for (size_t first = 0; first < grouped.size();) {
+      const size_t count = RunLength(grouped, first, SameFormOf);
       if (count > 1) {
-        std::sort(names.begin() + first, names.begin() + first + count,
+        std::sort(grouped.begin() + first, grouped.begin() + first + count,
                   [&](const ListedShortName& a, const ListedShortName& b) {
                     return TextOf(a.text) < TextOf(b.text);
                   });
       }
-      listing_.form_runs_.Insert(FormHash(names[first].form), static_cast<uint32_t>(first));
       first += count;
     }
+    listing_.short_names_ = std::move(grouped);
   }
 
   void SortLongNames() {
@@ -201,7 +217,13 @@ std::optional<DirectoryListing> DirectoryListing::Read(const std::string& host_d
 }
 
 ListedShortNames DirectoryListing::ShortNames() const {
-  return {text_.data(), short_names_.data(), short_names_.size()};
+  InListingOrder& order = *in_listing_order_;
+  std::call_once(order.sorted, [&] {
+    // Each form's run is in host byte order already, and the sort keeps it.
+    order.names = short_names_;
+    SortByForm(order.names);
+  });
+  return {text_.data(), order.names.data(), order.names.size()};
 }
 
 ListedShortNames DirectoryListing::WithForm(const NameForm& form) const {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +94,13 @@ class RunIndex {
   void Reserve(size_t keys);
   // Records that the record at `first` begins the run of a key, not indexed yet, with `hash`.
   void Insert(uint64_t hash, uint32_t first);
+  // Moves every indexed run: the run that began at record `first` begins at `moved(first)`.
+  template <typename Moved>
+  void Renumber(Moved moved) {
+    for (uint32_t& held : slots_) {
+      if (held != 0) held = moved(held - 1) + 1;
+    }
+  }
   // The first record of the run of `hash` that `is_key(position)` accepts, if any.
   template <typename IsKey>
   std::optional<uint32_t> Find(uint64_t hash, IsKey is_key) const {
@@ -112,13 +121,15 @@ class RunIndex {
 
 // The names of one directory that DOS can see (none beginning with "."): the valid 8.3
 // names in ascending order of their form, then the other names in ascending byte order of
-// their capitalised text.
+// their capitalised text. Names equal in form, or equal ignoring case, come in the byte order
+// of their host names.
 class DirectoryListing {
  public:
   // Reads `host_directory`; nothing, with the errno in `error`, when it cannot be read.
   static std::optional<DirectoryListing> Read(const std::string& host_directory, int& error);
 
-  // Every valid 8.3 name, in listing order.
+  // Every valid 8.3 name, in listing order. Put in that order on the first call, as a lookup
+  // needs only the names of its form; safe on any thread.
   ListedShortNames ShortNames() const;
   // The short names whose form equals `form`, in listing order.
   ListedShortNames WithForm(const NameForm& form) const;
@@ -132,8 +143,15 @@ class DirectoryListing {
  private:
   class Builder;
 
-  std::vector<char> text_;  // every listed name's bytes, end to end
-  std::vector<ListedShortName> short_names_;
+  struct InListingOrder {
+    std::once_flag sorted;
+    std::vector<ListedShortName> names;
+  };
+
+  std::vector<char> text_;                    // every listed name's bytes, end to end
+  std::vector<ListedShortName> short_names_;  // each form's names together
+  // Made by the first ShortNames call; held apart so that the listing can move.
+  std::unique_ptr<InListingOrder> in_listing_order_ = std::make_unique<InListingOrder>();
   std::vector<ListedText> long_names_;
   RunIndex form_runs_;
   RunIndex key_runs_;  // by capitalised text
