@@ -63,7 +63,7 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
 // One lookup in flight that never widens leaves no helper to take hints, so the walk makes
 // none: no board has that many records.
 int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
-  if (lookahead.in_flight > 1 || lookahead.adapt) return planner::kFewestRecordsLookedAhead;
+  if (lookahead.LooksAhead()) return planner::kFewestRecordsLookedAhead;
   return std::numeric_limits<int32_t>::max();
 }
 

@@ -1,6 +1,7 @@
 #include "dos/find_first_client.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dos {
 
@@ -24,7 +25,7 @@ SearchOutcome FindFirstClient::FindFirst(uint16_t mask, std::string_view search_
     return {false, DosError{DosFailure::kPathNotFound}.Code()};
   }
   const std::span<uint8_t> text = dos_.Memory().Bytes(search_path_, search_path_room_);
-  std::copy(search_path.begin(), search_path.end(), text.begin());
+  std::memcpy(text.data(), search_path.data(), search_path.size());
   text[search_path.size()] = 0;
   in_.ds = DataSegment::kSegment;
   in_.dx = search_path_;

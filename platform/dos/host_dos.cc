@@ -1,6 +1,7 @@
 #include "dos/host_dos.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,7 +35,7 @@ struct HostDos::State {
       : resolver(std::move(drives), std::move(current_directory)),
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
-    if (lookahead.in_flight > 1 || lookahead.adapt) {
+    if (lookahead.LooksAhead()) {
       ahead = std::make_unique<StatAhead>(
           lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup, SpeltName& name) {
             if (lookup.directory) {
@@ -75,10 +76,11 @@ ServiceOutcome HostDos::State::SetTransferArea(const RegisterSet& registers) {
 ServiceOutcome HostDos::State::FindFirstEntry(const RegisterSet& registers) {
   if (registers.ds != DataSegment::kSegment) return {true, kInvalidAddressCode};
   const std::span<const uint8_t> rest = memory.From(registers.dx);
-  const auto end = std::find(rest.begin(), rest.end(), uint8_t{0});
-  if (end == rest.end()) return {true, DosError{DosFailure::kPathNotFound}.Code()};
-  const std::string_view search_path(reinterpret_cast<const char*>(rest.data()),
-                                     static_cast<size_t>(end - rest.begin()));
+  const void* const end = std::memchr(rest.data(), 0, rest.size());
+  if (end == nullptr) return {true, DosError{DosFailure::kPathNotFound}.Code()};
+  const std::string_view search_path(
+      reinterpret_cast<const char*>(rest.data()),
+      static_cast<size_t>(static_cast<const uint8_t*>(end) - rest.data()));
   const DosResult<FoundEntry> found = find_first.Search(search_path, registers.cx);
   if (!found.ok()) return {true, found.error().Code()};
   WriteTransferArea(find_first.State(), found.value(),

@@ -9,6 +9,9 @@ namespace dos {
 struct LookaheadWidth {
   unsigned in_flight = 1;  // 1: strictly sequential, each lookup made when it is asked
   bool adapt = false;      // more in flight once the disk turns out slow
+
+  // Whether any lookup is made ahead of the walk: otherwise hints are of no use.
+  bool LooksAhead() const { return in_flight > 1 || adapt; }
 };
 
 constexpr unsigned kMostInFlight = 256;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace dos {
 
@@ -29,17 +30,17 @@ uint32_t GetLittleEndian(std::span<const uint8_t> at, size_t bytes) {
 
 void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
                        std::span<uint8_t, kTransferAreaSize> area) {
-  std::fill_n(area.begin() + kSearchStateOffset, kSearchStateSize, uint8_t{0});
+  std::memset(area.data() + kSearchStateOffset, 0, kSearchStateSize);
   area[kSearchStateOffset] = state.drive;
-  std::copy(state.pattern.begin(), state.pattern.end(),
-            area.begin() + kSearchStateOffset + kStatePatternOffset);
+  std::memcpy(area.data() + kSearchStateOffset + kStatePatternOffset, state.pattern.data(),
+              state.pattern.size());
   area[kSearchStateOffset + kStateMaskOffset] = state.mask;
   area[kAttributeOffset] = entry.attribute;
   PutLittleEndian(area.subspan(kTimeOffset), entry.stamp.time, 2);
   PutLittleEndian(area.subspan(kDateOffset), entry.stamp.date, 2);
   PutLittleEndian(area.subspan(kSizeOffset), entry.size, 4);
   assert(entry.name.size() < kNameFieldSize);
-  std::copy(entry.name.begin(), entry.name.end(), area.begin() + kNameOffset);
+  std::memcpy(area.data() + kNameOffset, entry.name.data(), entry.name.size());
   area[kNameOffset + entry.name.size()] = 0;
 }
 
