@@ -13,7 +13,7 @@ void ScreenModel::Clear() {
     touched_[row].fill(true);
   }
   window_touched_ = true;
-  cursor_row_ = 1;
+  MoveCursorToRow(1);
   cursor_column_ = 1;
   wrap_pending_ = false;
   ++version_;
@@ -21,7 +21,7 @@ void ScreenModel::Clear() {
 
 bool ScreenModel::PlaceCursor(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
-  cursor_row_ = row;
+  MoveCursorToRow(row);
   cursor_column_ = column;
   wrap_pending_ = false;
   ++version_;
@@ -44,9 +44,9 @@ void ScreenModel::EndLine() {
   cursor_column_ = 1;
   if (cursor_row_ >= kWindowRows) {
     ScrollWindow();
-    cursor_row_ = kWindowRows;
+    MoveCursorToRow(kWindowRows);
   } else {
-    ++cursor_row_;
+    MoveCursorToRow(cursor_row_ + 1);
   }
   ++version_;
 }
@@ -81,8 +81,8 @@ std::span<const bool, kScreenColumns> ScreenModel::TouchedRow(int row) const {
 
 void ScreenModel::PutCharacter(char code) {
   if (wrap_pending_) EndLine();
-  cells_[Slot(cursor_row_)][cursor_column_ - 1] = code;
-  touched_[Slot(cursor_row_)][cursor_column_ - 1] = true;
+  cells_[cursor_slot_][cursor_column_ - 1] = code;
+  touched_[cursor_slot_][cursor_column_ - 1] = true;
   if (cursor_column_ == kScreenColumns) {
     wrap_pending_ = true;
   } else {
@@ -95,14 +95,19 @@ bool ScreenModel::RunFits(size_t length) const {
 }
 
 char* ScreenModel::CursorCell() {
-  return cells_[Slot(cursor_row_)].data() + (cursor_column_ - 1);
+  return cells_[cursor_slot_].data() + (cursor_column_ - 1);
+}
+
+void ScreenModel::MoveCursorToRow(int row) {
+  cursor_row_ = row;
+  cursor_slot_ = Slot(row);
 }
 
 void ScreenModel::AdvanceOverRun(size_t length) {
   if (length == 0) return;
   // Once a clear or a scroll has touched the whole window, only row 25 has marks left to set.
   if (!window_touched_ || cursor_row_ > kWindowRows) {
-    std::fill_n(touched_[Slot(cursor_row_)].begin() + (cursor_column_ - 1), length, true);
+    std::fill_n(touched_[cursor_slot_].begin() + (cursor_column_ - 1), length, true);
   }
   cursor_column_ += static_cast<int>(length);
   // The last character went into column 80: the cursor stays there until the next one.

@@ -49,6 +49,8 @@ class ScreenModel {
   bool RunFits(size_t length) const;
   // The cursor's cell in `cells_`.
   char* CursorCell();
+  // Puts the cursor on `row`, keeping its slot with it.
+  void MoveCursorToRow(int row);
   // Marks the `length` cells from the cursor, just written, as touched and moves the cursor past
   // them, as that many PutCharacter calls would.
   void AdvanceOverRun(size_t length);
@@ -64,6 +66,8 @@ class ScreenModel {
   // Every cell of rows 1-24 was written (by a clear or a scroll) and so stays touched.
   bool window_touched_ = false;
   int cursor_row_ = 1;
+  // Slot(cursor_row_), kept by MoveCursorToRow: every print and tab writes to that row.
+  int cursor_slot_ = 0;
   int cursor_column_ = 1;
   // After a character in column 80 the cursor stays there; the next character starts a new line.
   bool wrap_pending_ = false;

@@ -265,8 +265,14 @@ void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolv
 const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path) {
   // Paths spelt exactly never resolve step by step, so they need not build a key.
   if (directories_.empty()) return nullptr;
-  const auto it = directories_.find(DirectoryKey(path));
-  return it == directories_.end() ? nullptr : &it->second;
+  const std::string& key = DirectoryKey(path);
+  // An area's list and index files mostly share their directories.
+  if (last_held_ != nullptr && key == last_held_key_) return last_held_;
+  const auto it = directories_.find(key);
+  if (it == directories_.end()) return nullptr;
+  last_held_key_ = it->first;
+  last_held_ = &it->second;
+  return last_held_;
 }
 
 void PathResolver::Forget(const std::string& host_directory) {
@@ -274,6 +280,7 @@ void PathResolver::Forget(const std::string& host_directory) {
   if (ahead_ != nullptr) ahead_->Drop();
   ForgetKeptDirectories();
   listings_.Forget(host_directory);
+  last_held_ = nullptr;
   directories_.clear();
   kept_directories_ = 0;
 }

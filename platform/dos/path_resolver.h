@@ -170,6 +170,8 @@ class PathResolver {
   std::string host_root_;
   ListingCache listings_;
   std::unordered_map<std::string, HeldDirectory> directories_;
+  std::string_view last_held_key_;  // the key of the last one found, and the one itself
+  const HeldDirectory* last_held_ = nullptr;
   size_t kept_directories_ = 0;  // how many of them hold a descriptor
   // Reused for every lookup, so that a lookup does not allocate.
   std::string directory_key_;
