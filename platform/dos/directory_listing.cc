@@ -174,14 +174,18 @@ class DirectoryListing::Builder {
     // name goes.
     std::vector<uint32_t> place(names.size());
     std::vector<uint32_t> run_start(names.size() + 1, 0);
+    bool forms_repeat = false;
     for (uint32_t i = 0; i < names.size(); ++i) {
       const uint64_t hash = FormHash(names[i].form);
       const std::optional<uint32_t> first =
           index.Find(hash, [&](uint32_t at) { return SameForm(names[at].form, names[i].form); });
       if (!first) index.Insert(hash, i);
+      forms_repeat = forms_repeat || first.has_value();
       place[i] = first.value_or(i);
       ++run_start[place[i] + 1];
     }
+    // Mostly every form is a run of one name already, where it stands.
+    if (!forms_repeat) return;
     for (size_t i = 1; i < run_start.size(); ++i) run_start[i] += run_start[i - 1];
     index.Renumber([&](uint32_t first) { return run_start[first]; });
     for (uint32_t& at : place) at = run_start[at]++;
