@@ -85,9 +85,9 @@ inline ListedName ViewOf(const char* text, const ListedShortName& listed) {
 using ListedShortNames = ListedRange<ListedShortName, ListedName>;
 using ListedLongNames = ListedRange<ListedText, std::string_view>;
 
-// An open-addressing index of the runs of equal keys in a sorted list of records: each slot
-// holds the position of a run's first record plus one, 0 for an empty slot, so that a lookup
-// is one hash and, mostly, one comparison.
+// An open-addressing index of the runs of equal keys in a list of records that keeps equal
+// keys together: each slot holds the position of a run's first record plus one, 0 for an empty
+// slot, so that a lookup is one hash and, mostly, one comparison.
 class RunIndex {
  public:
   // Sized for `keys` runs with at least a quarter of the slots left empty.
@@ -148,7 +148,7 @@ class DirectoryListing {
     std::vector<ListedShortName> names;
   };
 
-  std::vector<char> text_;                    // every listed name's bytes, end to end
+  std::vector<char> text_;                    // every listed name's bytes, each ended by a NUL
   std::vector<ListedShortName> short_names_;  // each form's names together
   // Made by the first ShortNames call; held apart so that the listing can move.
   std::unique_ptr<InListingOrder> in_listing_order_ = std::make_unique<InListingOrder>();
