@@ -133,7 +133,7 @@ std::optional<AnswerAhead> PathResolver::WholeAnswer() {
 std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) {
   const HeldDirectory* held = Remembered(path);
   if (held == nullptr || held->exact) return std::nullopt;
-  const DirectoryListing* listing = listings_.Held(held->host_path);
+  const DirectoryListing* listing = ListingOf(*held);
   if (listing == nullptr) return std::nullopt;
   return KeptDirectory{held->host_path, listing};
 }
@@ -187,7 +187,7 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
     if (!SpeltPath(path, host)) return std::nullopt;
     return host;
   }
-  const DirectoryListing* listing = listings_.Held(held->host_path);
+  const DirectoryListing* listing = ListingOf(*held);
   if (listing == nullptr) return std::nullopt;
   const ListedMatch listed = listing->Resolve(name.text, name.form);
   if (!listed.name) return std::nullopt;
@@ -254,6 +254,7 @@ void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolv
   }
   held.host_path = resolved.host_path;
   held.exact = exact;
+  held.listing = nullptr;
   if (held.kept.IsOpen()) --kept_directories_;
   held.kept = KeptHostDirectory();
   if (!exact && kept_directories_ < kMostKeptDirectories) {
@@ -273,6 +274,12 @@ const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path)
   last_held_key_ = it->first;
   last_held_ = &it->second;
   return last_held_;
+}
+
+const DirectoryListing* PathResolver::ListingOf(const HeldDirectory& held) {
+  // Listings are forgotten only with every remembered directory, so the one found stays.
+  if (held.listing == nullptr) held.listing = listings_.Held(held.host_path);
+  return held.listing;
 }
 
 void PathResolver::Forget(const std::string& host_directory) {

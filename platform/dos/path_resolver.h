@@ -121,6 +121,8 @@ class PathResolver {
     // Where a name is statted once the kept listing spells it (not exact ones: they are
     // statted as written).
     KeptHostDirectory kept;
+    // Its kept listing once one is read; it lasts as long as the directory is remembered.
+    mutable const DirectoryListing* listing = nullptr;
   };
   // A host name found in a directory; its host path is in `host_path_`, its stat in `info_`.
   struct NameMatch {
@@ -136,6 +138,8 @@ class PathResolver {
   // The remembered host directory of the path's directories (all components but the final
   // name); nothing when they were not resolved yet.
   const HeldDirectory* Remembered(const DosPath& path);
+  // The kept listing of a remembered directory, when it was read; never reads one.
+  const DirectoryListing* ListingOf(const HeldDirectory& held);
   // The host name in `directory` that `name` (no wildcards; 8.3 form `form`, its own form
   // `short_form` when it is a valid 8.3 name) stands for: the exact name when it exists, else
   // the first listed name of its form or equal ignoring case, whose stat `accept` takes.
@@ -205,7 +209,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
     return Found({name.text, written_form});
   }
   if (held != nullptr && name.Plain()) {
-    if (const DirectoryListing* listing = listings_.Held(held->host_path)) {
+    if (const DirectoryListing* listing = ListingOf(*held)) {
       const ListedMatch listed = listing->Resolve(name.text, name.form);
       if (listed.name) {
         host_path_ = held->host_path;
