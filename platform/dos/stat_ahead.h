@@ -1,6 +1,7 @@
 // Stats of host paths taken ahead of the walk on a small pool of threads, answered strictly in
 // the order they were queued: the walk asks for each when it comes to it and takes the stat
-// taken for it, so only the moment of the system call moves.
+// taken for it, so only the moment of the system call moves. The same threads read the
+// listings of directories the walk is about to resolve names in.
 #pragma once
 
 #include <sys/stat.h>
