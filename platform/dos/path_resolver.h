@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
