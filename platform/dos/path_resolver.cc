@@ -85,14 +85,15 @@ bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
 }
 
 bool PathResolver::LiteralPath(const DosPath& path) {
-  return path.has_final_name && SpeltPath(path, host_path_) && StatCandidate();
+  return path.has_final_name && SpeltPath(path, host_path_) &&
+         StatCandidate(nullptr, path.components.back().size());
 }
 
 bool PathResolver::StatCandidate(const KeptHostDirectory* directory, size_t name_length) {
   HostStat answer;
   if (ahead_ != nullptr && ahead_->Answer(host_path_, answer)) return TakeStat(answer);
   if (directory != nullptr) return TakeStat(directory->Stat(host_path_, name_length));
-  return StatNow();
+  return TakeStat(directories_as_written_.Stat(host_path_, name_length));
 }
 
 bool PathResolver::StatNow() {

@@ -154,9 +154,9 @@ class PathResolver {
   // stands (a wildcard, a name beginning with ".") or the drive is not mapped.
   bool SpeltPath(const DosPath& path, std::string& host) const;
   // The stat of `host_path_` into `info_` on one of the two ways that predictions foresee: the
-  // one taken ahead for it, or made now (through `directory` when given, whose name in it is
-  // the last `name_length` characters).
-  bool StatCandidate(const KeptHostDirectory* directory = nullptr, size_t name_length = 0);
+  // one taken ahead for it, or made now through `directory` (else through the directories
+  // kept for names as written); its name there is the last `name_length` characters.
+  bool StatCandidate(const KeptHostDirectory* directory, size_t name_length);
   // The stat of `host_path_` into `info_`, made now: step by step, nothing was foreseen.
   bool StatNow();
   // Puts `answer` into `info_`, errno and the faults.
@@ -181,6 +181,7 @@ class PathResolver {
   std::string host_path_;
   struct stat info_ {};
   StatAhead* ahead_ = nullptr;
+  KeptDirectories directories_as_written_;
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
