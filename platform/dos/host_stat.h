@@ -6,10 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace dos {
 
@@ -30,39 +27,12 @@ struct HostStat {
 HostStat StatHostPath(const std::string& host_path);
 // True for the root of the host's file system ("/"), or of a Windows drive ("C:/").
 bool IsHostRoot(const std::string& host_path);
-// Directories kept open by their host path after their first use (a few hundred at most), so
-// that the system walks one name instead of the whole path, and threads that stat side by side
-// do not all take the same directories' locks. A directory that is replaced afterwards is no
-// longer seen: for names statted as they are written or foreseen, not for a resolution step by
-// step, which must see the directories as they are now. Windows is asked by the whole path.
-class KeptDirectories {
- public:
-  KeptDirectories() = default;
-  ~KeptDirectories();
-  KeptDirectories(const KeptDirectories&) = delete;
-  KeptDirectories& operator=(const KeptDirectories&) = delete;
-
-  // The same answer as StatHostPath for `host_path`, whose last `name_length` characters are
-  // the name in its directory.
-  HostStat Stat(const std::string& host_path, size_t name_length);
-
- private:
-  struct Slot {
-    bool used = false;
-    int descriptor = -1;
-    uint64_t hash = 0;
-    std::string path;
-  };
-  // A descriptor of `directory`, or -1 when it cannot be opened (then the whole path is used).
-  int Find(std::string_view directory);
-
-  std::vector<Slot> slots_;  // open-addressed, never more than half full; made on first use
-  size_t count_ = 0;
-  const Slot* last_ = nullptr;  // an area's list and index mostly share their directory
-};
-
-// KeptDirectories::Stat through the calling thread's own directories, for a path whose name
-// follows its last "/".
+// The same answer as StatHostPath, with the directory part kept open by this thread after its
+// first use (a few hundred directories at most), so that the system walks one name instead of
+// the whole path, and threads that stat side by side do not all take the same directories'
+// locks. A directory that is replaced afterwards is no longer seen: for names statted as they
+// are foreseen, not for a resolution step by step, which must see the directories as they are
+// now. Windows is asked by the whole path each time.
 HostStat StatThroughKeptDirectory(const std::string& host_path);
 
 // One host directory kept open, so that a name in it is statted without the system walking the

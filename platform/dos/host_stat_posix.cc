@@ -1,14 +1,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "dos/host_stat.h"
+#include "dos/text_table.h"
 
 namespace dos {
 
@@ -16,26 +14,22 @@ namespace {
 
 constexpr char kHostRoot[] = "/";
 
-// A directory's path hashed eight bytes at a time: it is hashed for every name statted.
-uint64_t HashOfPath(std::string_view path) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-  uint64_t hash = path.size() * kMultiplier;
-  const char* at = path.data();
-  size_t left = path.size();
-  for (; left >= sizeof(uint64_t); left -= sizeof(uint64_t), at += sizeof(uint64_t)) {
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
+// A descriptor that closes when the table holding it goes.
+struct KeptDescriptor {
+  int value = -1;
+  KeptDescriptor() = default;
+  KeptDescriptor(const KeptDescriptor&) = delete;
+  KeptDescriptor& operator=(const KeptDescriptor&) = delete;
+  KeptDescriptor(KeptDescriptor&& other) noexcept : value(std::exchange(other.value, -1)) {}
+  KeptDescriptor& operator=(KeptDescriptor&& other) noexcept {
+    std::swap(value, other.value);
+    return *this;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, at, left);
-  hash = (hash ^ tail) * kMultiplier;
-  return hash ^ (hash >> 32);
-}
-
-constexpr size_t kSlots = 2 * kMostKeptDirectories;
-static_assert((kSlots & (kSlots - 1)) == 0, "a slot is found by masking the hash");
+  ~KeptDescriptor() {
+    if (value >= 0) close(value);
+  }
+};
+using KeptDirectories = TextTable<KeptDescriptor, kMostKeptDirectories>;
 
 }  // namespace
 
@@ -52,57 +46,26 @@ bool IsHostRoot(const std::string& host_path) {
          directory.info.st_ino == root.info.st_ino;
 }
 
-KeptDirectories::~KeptDirectories() {
-  for (const Slot& slot : slots_) {
-    if (slot.used && slot.descriptor >= 0) close(slot.descriptor);
-  }
-}
-
-int KeptDirectories::Find(std::string_view directory) {
-  if (last_ != nullptr && last_->path == directory) return last_->descriptor;
-  if (slots_.empty()) slots_.resize(kSlots);
-  const uint64_t hash = HashOfPath(directory);
-  for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-    Slot& slot = slots_[i];
-    if (!slot.used) {
-      if (count_ >= kMostKeptDirectories) return -1;
-      slot.used = true;
-      slot.hash = hash;
-      slot.path = directory;
-      // A directory that cannot be opened now is asked by its whole path from then on.
-      slot.descriptor = open(slot.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-      ++count_;
-    } else if (slot.hash != hash || slot.path != directory) {
-      continue;
-    }
-    last_ = &slot;
-    return slot.descriptor;
-  }
-}
-
-HostStat KeptDirectories::Stat(const std::string& host_path, size_t name_length) {
-  const std::string_view name = std::string_view(host_path).substr(
-      host_path.size() - std::min(name_length, host_path.size()));
-  const size_t slash = host_path.size() - name.size() - 1;
-  // "." and ".." are the directory's own business: their whole path is asked.
-  if (name.empty() || name == "." || name == ".." || name.size() >= host_path.size() ||
-      host_path[slash] != '/') {
-    return StatHostPath(host_path);
-  }
-  const int directory =
-      Find(slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash));
-  if (directory < 0) return StatHostPath(host_path);
-  HostStat answer;
-  // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
-  if (fstatat(directory, name.data(), &answer.info, 0) != 0) answer.error = errno;
-  return answer;
-}
-
 HostStat StatThroughKeptDirectory(const std::string& host_path) {
   const size_t slash = host_path.rfind('/');
-  if (slash == std::string::npos) return StatHostPath(host_path);
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view()
+                                    : std::string_view(host_path).substr(slash + 1);
+  // "." and ".." are the directory's own business: their whole path is asked.
+  if (name.empty() || name == "." || name == "..") return StatHostPath(host_path);
+  // The directories this thread has opened, closed when the thread ends.
   thread_local KeptDirectories kept;
-  return kept.Stat(host_path, host_path.size() - slash - 1);
+  const KeptDescriptor* directory = kept.FindOrAdd(
+      slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash),
+      [](const std::string& path, KeptDescriptor& descriptor) {
+        // A directory that cannot be opened now is asked by its whole path from then on.
+        descriptor.value = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      });
+  if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
+  HostStat answer;
+  // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
+  if (fstatat(directory->value, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  return answer;
 }
 
 KeptHostDirectory::KeptHostDirectory(const std::string& host_path)

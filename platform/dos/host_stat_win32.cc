@@ -62,13 +62,6 @@ bool IsHostRoot(const std::string& host_path) {
   return Normalised(full) == Normalised(volume);
 }
 
-// Windows has no stat relative to an open directory: every name is asked by its whole path.
-KeptDirectories::~KeptDirectories() = default;
-
-HostStat KeptDirectories::Stat(const std::string& host_path, size_t /*name_length*/) {
-  return StatHostPath(host_path);
-}
-
 HostStat StatThroughKeptDirectory(const std::string& host_path) {
   return StatHostPath(host_path);
 }

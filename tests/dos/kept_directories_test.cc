@@ -12,13 +12,10 @@ namespace {
 
 using testing_support::TempDir;
 
-void ExpectSameAnswer(dos::KeptDirectories& kept, const std::string& host_path,
-                      size_t name_length) {
-  std::string trace = host_path;
-  trace.append(", name of ").append(std::to_string(name_length));
-  SCOPED_TRACE(trace);
+void ExpectSameAnswer(const std::string& host_path) {
+  SCOPED_TRACE(host_path);
   const dos::HostStat whole = dos::StatHostPath(host_path);
-  const dos::HostStat through = kept.Stat(host_path, name_length);
+  const dos::HostStat through = dos::StatThroughKeptDirectory(host_path);
   EXPECT_EQ(through.error, whole.error);
   if (whole.ok() && through.ok()) {
     EXPECT_EQ(through.info.st_ino, whole.info.st_ino);
@@ -32,21 +29,20 @@ TEST(KeptDirectoriesTest, AnswerAsTheWholePathDoes) {
   root.Write("d/a.lst", "x");
   root.MakeDir("d/sub");
   root.Write("file", "x");
-  const struct {
-    std::string path;
-    size_t name_length;
-  } cases[] = {
-      {base + "/d/a.lst", 5},    {base + "/d/a.lst", 5},  // the directory once kept
-      {base + "/d/missing", 7},  {base + "/d/sub", 3},
-      {base + "/gone/a.lst", 5},                             // a directory that cannot be opened
-      {base + "/gone/b.lst", 5}, {base + "/file/a.lst", 5},  // a file where a directory should be
-      {base + "/d/.", 1},        {base + "/d/sub/..", 2},
-      {base + "/d/a.lst", 0},   // no name: the whole path
-      {base + "/d/a.lst", 99},  // more than the path
-      {base + "/d/a.lst", 3},   // a name that does not follow a "/"
-  };
-  dos::KeptDirectories kept;
-  for (const auto& c : cases) ExpectSameAnswer(kept, c.path, c.name_length);
+  for (const std::string& path : {
+           base + "/d/a.lst",
+           base + "/d/a.lst",  // the directory once kept
+           base + "/d/missing",
+           base + "/d/sub",
+           base + "/gone/a.lst",  // a directory that cannot be opened
+           base + "/gone/b.lst",
+           base + "/file/a.lst",  // a file where a directory should be
+           base + "/d/.",
+           base + "/d/sub/..",
+           std::string("no-directory"),
+       }) {
+    ExpectSameAnswer(path);
+  }
 }
 
 TEST(KeptDirectoriesTest, PastTheMostKeptDirectoriesNamesAreAskedByTheirWholePath) {
@@ -59,25 +55,9 @@ TEST(KeptDirectoriesTest, PastTheMostKeptDirectoriesNamesAreAskedByTheirWholePat
     root.Write(relative, "x");
     files.push_back(root.path().string().append("/").append(relative));
   }
-  dos::KeptDirectories kept;
   // Twice over, so that kept directories are found again among the ones asked by path.
   for (int round = 0; round < 2; ++round) {
-    for (const std::string& file : files) ExpectSameAnswer(kept, file, 5);
-  }
-}
-
-TEST(KeptDirectoriesTest, StatThroughKeptDirectoryFindsTheNameAfterTheLastSlash) {
-  TempDir root;
-  root.Write("d/a.lst", "x");
-  for (const std::string& path :
-       {root.path().string() + "/d/a.lst", root.path().string() + "/d/none", std::string("rel")}) {
-    SCOPED_TRACE(path);
-    const dos::HostStat whole = dos::StatHostPath(path);
-    const dos::HostStat through = dos::StatThroughKeptDirectory(path);
-    EXPECT_EQ(through.error, whole.error);
-    if (whole.ok()) {
-      EXPECT_EQ(through.info.st_ino, whole.info.st_ino);
-    }
+    for (const std::string& file : files) ExpectSameAnswer(file);
   }
 }
 
