@@ -33,14 +33,17 @@ int DigitValue(char c) {
   return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
+// The value of the character at `at`, or -1 when it is no digit or lies beyond the stamp.
+int DigitAt(std::string_view stamp, size_t at) {
+  return at < stamp.size() ? DigitValue(stamp[at]) : -1;
+}
+
 // The decimal value of the leading digits of the two-character field at `at` (0 when there are
 // none); of a field that a short stamp cuts off, only the digit within the stamp is read.
 int32_t FieldValue(std::string_view stamp, size_t at) {
-  if (at >= stamp.size()) return 0;
-  const int tens = DigitValue(stamp[at]);
+  const int tens = DigitAt(stamp, at);
+  const int units = DigitAt(stamp, at + 1);
   if (tens < 0) return 0;
-  if (at + 1 >= stamp.size()) return tens;
-  const int units = DigitValue(stamp[at + 1]);
   return units < 0 ? tens : tens * kDecimalBase + units;
 }
 
