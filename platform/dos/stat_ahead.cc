@@ -12,7 +12,7 @@ namespace dos {
 
 namespace {
 
-// A stat slower than this on average is a slow disk or a share: more stats in flight pay.
+// Stats that all take longer than this are a slow disk or a share: more stats in flight pay.
 constexpr std::chrono::microseconds kSlowStat{100};
 constexpr unsigned kSlowDiskInFlight = 32;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
@@ -132,25 +132,32 @@ void StatAhead::Work() {
     unclaimed_.pop_front();
     batch->claimed = true;
     lock.unlock();
-    const auto start = std::chrono::steady_clock::now();
-    StatAll(*batch);
-    const auto spent = std::chrono::steady_clock::now() - start;
-    if (adapt_ && spent > kSlowStat * batch->entries.size()) {
-      slow_.store(true, std::memory_order_relaxed);
-    }
+    // A share answers every call slowly. A local disk whose cache is cold still answers many
+    // at once (names whose inodes share a block read already), and more threads only crowd it.
+    if (StatAll(*batch, adapt_) > kSlowStat) slow_.store(true, std::memory_order_relaxed);
     lock.lock();
     batch->done.store(true, std::memory_order_release);
     if (walk_waiting_) batch_done_.notify_all();
   }
 }
 
-void StatAhead::StatAll(Batch& batch) const {
+std::chrono::steady_clock::duration StatAhead::StatAll(Batch& batch, bool timed) const {
+  auto quickest = std::chrono::steady_clock::duration::zero();
+  bool statted = false;
   for (Entry& entry : batch.entries) {
     QueuedLookup& lookup = entry.lookup;
     entry.name.known = false;
     entry.spelt = !lookup.host_path.empty() || spell_(lookup, entry.name);
-    if (entry.spelt) entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    if (!entry.spelt) continue;
+    const auto start =
+        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    if (!timed) continue;
+    const auto spent = std::chrono::steady_clock::now() - start;
+    quickest = statted ? std::min(quickest, spent) : spent;
+    statted = true;
   }
+  return quickest;
 }
 
 template <typename Kind>
@@ -210,7 +217,7 @@ void StatAhead::DropListings() {
 
 void StatAhead::Complete(Batch& batch) {
   if (!Claim(batch)) return;
-  StatAll(batch);
+  StatAll(batch, false);
   batch.done.store(true, std::memory_order_release);
 }
 

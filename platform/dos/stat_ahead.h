@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -137,7 +138,9 @@ class StatAhead : public ListingSource {
   };
 
   void Work();
-  void StatAll(Batch& batch) const;
+  // Stats every entry that is spelt; with `timed`, returns the quickest of those stats (zero
+  // when there is none or it is not timed).
+  std::chrono::steady_clock::duration StatAll(Batch& batch, bool timed) const;
   // Takes `job` from the helpers when none has claimed it (true), or waits until the one
   // that has is done with it (false): either way no helper touches it afterwards.
   template <typename Kind>
