@@ -60,6 +60,7 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
       [](const std::string& path, KeptDescriptor& descriptor) {
         // A directory that cannot be opened now is asked by its whole path from then on.
         descriptor.value = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return true;
       });
   if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
   HostStat answer;

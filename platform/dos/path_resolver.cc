@@ -130,8 +130,10 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
   if (!directories_.empty()) return StatInKeptListing(search_path, text, name);
   const std::string_view directory_text = search_path.substr(0, start);
   DirectoriesAsWritten* directories = spelt_directories_.FindOrAdd(
-      directory_text,
-      [this](std::string_view key, DirectoriesAsWritten& spelt) { SpellDirectories(key, spelt); });
+      directory_text, [this](std::string_view key, DirectoriesAsWritten& spelt) {
+        SpellDirectories(key, spelt);
+        return true;
+      });
   if (directories == nullptr) {
     SpellDirectories(directory_text, spelt_scratch_);
     directories = &spelt_scratch_;
@@ -147,7 +149,9 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
 
 bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_view text,
                                      ShortNameFound& name) {
-  const KeptDirectory* kept = KeptDirectoryOfText(search_path);
+  // A valid 8.3 name holds no ":", so the text before it is the one KeptDirectoryOfText takes.
+  const KeptDirectory* kept =
+      KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
   if (kept == nullptr) return false;
   const ListedMatch listed = kept->listing->Resolve(text, name.form);
   if (!listed.name) return true;
@@ -228,21 +232,18 @@ const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_p
   // The text before the final name: the same text always names the same directories.
   size_t text_length = search_path.size();
   while (text_length > 0 && !IsSeparatorOrDrive(search_path[text_length - 1])) --text_length;
-  const std::string_view text = search_path.substr(0, text_length);
-  // An area's list and index files mostly share their directories.
-  if (last_kept_ != nullptr && text == last_kept_text_) return last_kept_;
-  if (const auto it = kept_by_text_.find(text); it != kept_by_text_.end()) {
-    last_kept_text_ = it->first;
-    last_kept_ = &it->second;
-    return last_kept_;
-  }
-  ParseDosPath(search_path, scratch_path_);
-  std::optional<KeptDirectory> kept = KeptDirectoryOf(scratch_path_);
-  if (!kept) return nullptr;
-  const auto added = kept_by_text_.emplace(std::string(text), std::move(*kept)).first;
-  last_kept_text_ = added->first;
-  last_kept_ = &added->second;
-  return last_kept_;
+  return KeptDirectoryOfTextBefore(search_path, text_length);
+}
+
+const KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_path,
+                                                             size_t name_start) {
+  return kept_by_text_.FindOrAdd(
+      search_path.substr(0, name_start), [&](std::string_view, KeptDirectory& kept) {
+        ParseDosPath(search_path, scratch_path_);
+        std::optional<KeptDirectory> found = KeptDirectoryOf(scratch_path_);
+        if (found) kept = std::move(*found);
+        return found.has_value();
+      });
 }
 
 bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
@@ -379,9 +380,7 @@ void PathResolver::Forget(const std::string& host_directory) {
 }
 
 void PathResolver::ForgetKeptDirectories() {
-  last_kept_ = nullptr;
-  last_kept_text_ = {};
-  kept_by_text_.clear();
+  kept_by_text_.Clear();
 }
 
 const std::string& PathResolver::DirectoryKey(const DosPath& path) {

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,8 +92,8 @@ class PathResolver {
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
   // KeptDirectoryOf the directories that `search_path` names, found by their text: each text is
-  // resolved once (until Forget) instead of once a lookup. It lasts until Forget, which drops
-  // every lookup ahead first.
+  // resolved once (until Forget) instead of once a lookup, for the first thousand texts or so.
+  // It lasts until Forget, which drops every lookup ahead first.
   const KeptDirectory* KeptDirectoryOfText(std::string_view search_path);
   // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
   // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
@@ -173,6 +172,8 @@ class PathResolver {
     bool kept_tried = false;
   };
   void SpellDirectories(std::string_view text, DirectoriesAsWritten& directories);
+  // KeptDirectoryOfText, the final name beginning at `name_start`.
+  const KeptDirectory* KeptDirectoryOfTextBefore(std::string_view search_path, size_t name_start);
   // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
   // final name, whose form `name` holds.
   bool StatInKeptListing(std::string_view search_path, std::string_view text, ShortNameFound& name);
@@ -221,14 +222,9 @@ class PathResolver {
   TextTable<DirectoriesAsWritten, kMostSpeltDirectoryTexts> spelt_directories_;
   DirectoriesAsWritten spelt_scratch_;  // for texts past that many
   size_t spelt_descriptors_ = 0;        // how many of them hold a descriptor
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  // Nodes stay where they are, so lookups ahead hold pointers to them.
-  std::unordered_map<std::string, KeptDirectory, TextHash, std::equal_to<>> kept_by_text_;
-  std::string_view last_kept_text_;  // the key of the last one found, and the one itself
-  const KeptDirectory* last_kept_ = nullptr;
+  // Slots stay where they are, so lookups ahead hold pointers to them.
+  static constexpr size_t kMostKeptDirectoryTexts = 1024;
+  TextTable<KeptDirectory, kMostKeptDirectoryTexts> kept_by_text_;
   DosPath scratch_path_;
   HostFaults faults_;
 };

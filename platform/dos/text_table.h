@@ -17,8 +17,8 @@ uint64_t HashOfText(std::string_view text);
 template <typename Value, size_t kMostEntries>
 class TextTable {
  public:
-  // The value kept for `key`; a new one, filled by `make(key, value)`, while there is room;
-  // nullptr once the table is full and holds none for it.
+  // The value kept for `key`; else a new one, filled by `make(key, value)`, while there is
+  // room and `make` returns true (a key it refuses is asked again next time); else nullptr.
   template <typename Make>
   Value* FindOrAdd(std::string_view key, Make make) {
     if (last_ != nullptr && last_->key == key) return &last_->value;
@@ -28,10 +28,13 @@ class TextTable {
       Slot& slot = slots_[i];
       if (!slot.used) {
         if (count_ >= kMostEntries) return nullptr;
+        slot.key = key;
+        if (!make(slot.key, slot.value)) {
+          slot = Slot();
+          return nullptr;
+        }
         slot.used = true;
         slot.hash = hash;
-        slot.key = key;
-        make(slot.key, slot.value);
         ++count_;
       } else if (slot.hash != hash || slot.key != key) {
         continue;
@@ -39,6 +42,13 @@ class TextTable {
       last_ = &slot;
       return &slot.value;
     }
+  }
+
+  // Forgets every entry; pointers to them are no longer valid.
+  void Clear() {
+    for (Slot& slot : slots_) slot = Slot();
+    count_ = 0;
+    last_ = nullptr;
   }
 
  private:
