@@ -96,8 +96,8 @@ bool RunDriver::StepSucceeded(dos::DosStatus status) {
 }
 
 bool RunDriver::PlaceCursor(int32_t row, int column) {
-  const bool placed = console_.PlaceCursor(static_cast<int>(row), column);
-  return StepSucceeded(placed ? dos::DosStatus(dos::DosOk{}) : kOffScreen);
+  if (console_.PlaceCursor(static_cast<int>(row), column)) return true;
+  return StepSucceeded(kOffScreen);
 }
 
 void RunDriver::ShowBannerAndHeader() {

@@ -1,6 +1,7 @@
 #include "planner/stamp_keys.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace planner {
 namespace {
@@ -13,6 +14,8 @@ constexpr size_t kHourAt = 9;
 constexpr size_t kMinuteAt = 12;
 constexpr size_t kSecondAt = 15;
 constexpr size_t kFieldWidth = 2;
+// MM-DD-YY: the date key reads nothing beyond it.
+constexpr size_t kDatePartLength = kYearAt + kFieldWidth;
 // "am" or "pm" ends a stamp text.
 constexpr size_t kSuffixLength = 2;
 constexpr int kDecimalBase = 10;
@@ -30,20 +33,48 @@ int DigitValue(char c) {
   return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
+// The value of the character at `at`, or -1 when it is no digit or lies beyond the stamp.
+int DigitAt(std::string_view stamp, size_t at) {
+  return at < stamp.size() ? DigitValue(stamp[at]) : -1;
+}
+
 // The decimal value of the leading digits of the two-character field at `at` (0 when there are
 // none); of a field that a short stamp cuts off, only the digit within the stamp is read.
 int32_t FieldValue(std::string_view stamp, size_t at) {
-  if (at >= stamp.size()) return 0;
-  const int tens = DigitValue(stamp[at]);
+  const int tens = DigitAt(stamp, at);
+  const int units = DigitAt(stamp, at + 1);
   if (tens < 0) return 0;
-  if (at + 1 >= stamp.size()) return tens;
-  const int units = DigitValue(stamp[at + 1]);
   return units < 0 ? tens : tens * kDecimalBase + units;
 }
 
 // Whether `c` is the letter `upper` in either case.
 bool IsLetter(char c, char upper) {
   return c == upper || c == static_cast<char>(upper - 'A' + 'a');
+}
+
+// True only when both stamps hold the same characters where the date key is read from, and so
+// the same date key: whole stamps are compared at the fixed length, in a few moves, shorter
+// ones only as equal texts.
+bool SameDateText(std::string_view first, std::string_view second) {
+  if (first.size() >= kDatePartLength && second.size() >= kDatePartLength) {
+    return std::memcmp(first.data(), second.data(), kDatePartLength) == 0;
+  }
+  return first == second;
+}
+
+// The keys, here so that ListIsNewer reads them in place, without a call.
+int32_t DateKeyOf(std::string_view stamp) {
+  const int32_t two_digit_year = FieldValue(stamp, kYearAt);
+  const int32_t year = two_digit_year + (two_digit_year >= kFirstCenturyYear ? kTwentiethCentury
+                                                                             : kTwentyFirstCentury);
+  return (year * kTwoDigits + FieldValue(stamp, kMonthAt)) * kTwoDigits + FieldValue(stamp, kDayAt);
+}
+
+int32_t TimeKeyOf(std::string_view converted_stamp) {
+  return (FieldValue(converted_stamp, kHourAt) * kTwoDigits +
+          FieldValue(converted_stamp, kMinuteAt)) *
+             kTwoDigits +
+         FieldValue(converted_stamp, kSecondAt);
 }
 
 }  // namespace
@@ -63,37 +94,37 @@ ConvertedStamp To24Hour(std::string& stamp) {
                          IsLetter(stamp[stamp.size() - kSuffixLength], 'P') &&
                          IsLetter(stamp[stamp.size() - 1], 'M');
   const int offset = afternoon ? kAfternoonOffset : 0;
-  stamp.resize(std::min(stamp.size(), kConvertedStampLength));
-  int hour = FieldValue(stamp, kHourAt);
+  if (stamp.size() > kConvertedStampLength) stamp.resize(kConvertedStampLength);
+  const std::string_view text = stamp;
+  int hour = FieldValue(text, kHourAt);
   if (hour == kNoon) hour = 0;
-  if (stamp.size() >= kHourAt + kFieldWidth) {
-    // The last two digits of the hour, "0" in front of a single one.
-    const int shown = hour + offset;
-    stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase % kDecimalBase);
+  if (text.size() >= kHourAt + kFieldWidth) {
+    // The last two digits of the hour, "0" in front of a single one: at most 99 + 12, so one
+    // step back below 100 is enough.
+    int shown = hour + offset;
+    if (shown >= kTwoDigits) shown -= kTwoDigits;
+    stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase);
     stamp[kHourAt + 1] = static_cast<char>('0' + shown % kDecimalBase);
   }
-  return ConvertedStamp(stamp);
+  return ConvertedStamp(text);
 }
 
 int32_t DateKey(std::string_view stamp) {
-  const int32_t two_digit_year = FieldValue(stamp, kYearAt);
-  const int32_t year = two_digit_year + (two_digit_year >= kFirstCenturyYear ? kTwentiethCentury
-                                                                             : kTwentyFirstCentury);
-  return (year * kTwoDigits + FieldValue(stamp, kMonthAt)) * kTwoDigits + FieldValue(stamp, kDayAt);
+  return DateKeyOf(stamp);
 }
 
 int32_t TimeKey(std::string_view converted_stamp) {
-  return (FieldValue(converted_stamp, kHourAt) * kTwoDigits +
-          FieldValue(converted_stamp, kMinuteAt)) *
-             kTwoDigits +
-         FieldValue(converted_stamp, kSecondAt);
+  return TimeKeyOf(converted_stamp);
 }
 
 bool ListIsNewer(std::string_view list_stamp, std::string_view index_stamp) {
-  const int32_t list_date = DateKey(list_stamp);
-  const int32_t index_date = DateKey(index_stamp);
-  if (list_date > index_date) return true;
-  return list_date == index_date && TimeKey(list_stamp) > TimeKey(index_stamp);
+  // Equal characters give equal keys: the usual pair of stamps of one day skips the date keys.
+  if (!SameDateText(list_stamp, index_stamp)) {
+    const int32_t list_date = DateKeyOf(list_stamp);
+    const int32_t index_date = DateKeyOf(index_stamp);
+    if (list_date != index_date) return list_date > index_date;
+  }
+  return TimeKeyOf(list_stamp) > TimeKeyOf(index_stamp);
 }
 
 }  // namespace planner

@@ -77,13 +77,22 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
       }
     }
   }
+  // Most names are 8.3 names found as written: that way is tried before the path is taken apart.
+  ShortNameAsWritten as_written;
+  const bool statted_as_written =
+      mask != kVolumeLabelSearch && resolver_.StatShortNameAsWritten(search_path, as_written);
+  if (as_written.info != nullptr && MaskAdmits(mask, AttributeOf(*as_written.info))) {
+    state_ = SearchStateOf(as_written.drive, as_written.form, mask);
+    return EntryOf(*as_written.info, ReportedName(&as_written.form, as_written.text), stamps_);
+  }
   ParseDosPath(search_path, path_);
   const FinalName name = FinalNameOf(path_);
   state_ = SearchStateOf(path_.drive, name.form.value_or(NameForm{}), mask);
   if (!name.wildcard && !name.device && mask != kVolumeLabelSearch) {
     const DosResult<HostEntry> entry = resolver_.FindEntry(
         path_, name,
-        [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); });
+        [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); },
+        statted_as_written);
     if (!entry.ok()) return entry.error();
     // DOS answers "no more files" for a name its directory does not hold.
     if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};

@@ -30,8 +30,9 @@ bool IsHostRoot(const std::string& host_path);
 // The same answer as StatHostPath, with the directory part kept open by this thread after its
 // first use (a few hundred directories at most), so that the system walks one name instead of
 // the whole path, and threads that stat side by side do not all take the same directories'
-// locks. A directory that is replaced afterwards is no longer seen: for stats taken ahead of a
-// walk, not for the walk's own. Windows is asked by the whole path each time.
+// locks. A directory that is replaced afterwards is no longer seen: for names statted as they
+// are foreseen, not for a resolution step by step, which must see the directories as they are
+// now. Windows is asked by the whole path each time.
 HostStat StatThroughKeptDirectory(const std::string& host_path);
 
 // One host directory kept open, so that a name in it is statted without the system walking the

@@ -2,12 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "dos/host_stat.h"
+#include "dos/text_table.h"
 
 namespace dos {
 
@@ -15,38 +14,22 @@ namespace {
 
 constexpr char kHostRoot[] = "/";
 
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
-// The directories this thread has opened, closed when the thread ends.
-class KeptDirectories {
- public:
-  KeptDirectories() = default;
-  KeptDirectories(const KeptDirectories&) = delete;
-  KeptDirectories& operator=(const KeptDirectories&) = delete;
-  ~KeptDirectories() {
-    for (const auto& [path, descriptor] : descriptors_) {
-      if (descriptor >= 0) close(descriptor);
-    }
+// A descriptor that closes when the table holding it goes.
+struct KeptDescriptor {
+  int value = -1;
+  KeptDescriptor() = default;
+  KeptDescriptor(const KeptDescriptor&) = delete;
+  KeptDescriptor& operator=(const KeptDescriptor&) = delete;
+  KeptDescriptor(KeptDescriptor&& other) noexcept : value(std::exchange(other.value, -1)) {}
+  KeptDescriptor& operator=(KeptDescriptor&& other) noexcept {
+    std::swap(value, other.value);
+    return *this;
   }
-
-  // A descriptor of `directory`, or -1 when it cannot be opened (then the whole path is used).
-  int Find(std::string_view directory) {
-    const auto it = descriptors_.find(directory);
-    if (it != descriptors_.end()) return it->second;
-    if (descriptors_.size() >= kMostKeptDirectories) return -1;
-    const std::string path(directory);
-    const int descriptor = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    // A directory that cannot be opened now is asked by its whole path from then on.
-    descriptors_.emplace(path, descriptor);
-    return descriptor;
+  ~KeptDescriptor() {
+    if (value >= 0) close(value);
   }
-
- private:
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> descriptors_;
 };
+using KeptDirectories = TextTable<KeptDescriptor, kMostKeptDirectories>;
 
 }  // namespace
 
@@ -70,13 +53,18 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
                                     : std::string_view(host_path).substr(slash + 1);
   // "." and ".." are the directory's own business: their whole path is asked.
   if (name.empty() || name == "." || name == "..") return StatHostPath(host_path);
+  // The directories this thread has opened, closed when the thread ends.
   thread_local KeptDirectories kept;
-  const int directory =
-      kept.Find(slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash));
-  if (directory < 0) return StatHostPath(host_path);
+  const KeptDescriptor* directory = kept.FindOrAdd(
+      slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash),
+      [](const std::string& path, KeptDescriptor& descriptor) {
+        // A directory that cannot be opened now is asked by its whole path from then on.
+        descriptor.value = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      });
+  if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
   HostStat answer;
   // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
-  if (fstatat(directory, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  if (fstatat(directory->value, name.data(), &answer.info, 0) != 0) answer.error = errno;
   return answer;
 }
 

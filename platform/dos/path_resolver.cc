@@ -1,8 +1,10 @@
 #include "dos/path_resolver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include "dos/dos_device.h"
 #include "dos/dos_name.h"
 #include "dos/host_stat.h"
 
@@ -86,6 +88,60 @@ bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
 
 bool PathResolver::LiteralPath(const DosPath& path) {
   return path.has_final_name && SpeltPath(path, host_path_) && StatCandidate();
+}
+
+void PathResolver::SpellDirectories(std::string_view text, DirectoriesAsWritten& directories) {
+  ParseDosPath(text, scratch_path_);
+  directories.drive = scratch_path_.drive;
+  directories.refuse_dos_characters = scratch_path_.drive != 0;
+  directories.spelt = SpeltPath(scratch_path_, directories.host_path);
+}
+
+bool PathResolver::StatShortNameAsWritten(std::string_view search_path, ShortNameAsWritten& name) {
+  if (!directories_.empty()) return false;
+  // The final name follows the last separator, or a leading drive.
+  size_t start = search_path.size();
+  while (start > 0 && search_path[start - 1] != '\\' && search_path[start - 1] != '/') --start;
+  if (start == 0) {
+    const bool drive = search_path.size() >= 2 && search_path[1] == ':' &&
+                       ToUpperAscii(search_path[0]) >= 'A' && ToUpperAscii(search_path[0]) <= 'Z';
+    start = drive ? 2 : 0;
+  }
+  const std::string_view text = search_path.substr(start);
+  // A name that is padded, or "." or "..", changes how the path is taken apart: not here.
+  if (text.empty() || text.front() == '.' || text.back() == ' ') return false;
+  const std::optional<NameForm> form = HostNameForm(text);
+  if (!form || DeviceNamed(*form)) return false;
+  const std::string_view directory_text = search_path.substr(0, start);
+  DirectoriesAsWritten* directories = spelt_directories_.FindOrAdd(
+      directory_text,
+      [this](std::string_view key, DirectoriesAsWritten& spelt) { SpellDirectories(key, spelt); });
+  if (directories == nullptr) {
+    SpellDirectories(directory_text, spelt_scratch_);
+    directories = &spelt_scratch_;
+  }
+  // A valid 8.3 name is a plain component: name characters only, not beginning with ".".
+  if (!directories->spelt) return false;
+  // Put together as SpeltPath would put the whole path together.
+  const std::string& directory = directories->host_path;
+  const bool slash = directory.empty() || directory.back() != '/';
+  host_path_.resize(directory.size() + (slash ? 1 : 0) + text.size());
+  char* out = std::copy(directory.begin(), directory.end(), host_path_.data());
+  if (slash) *out++ = '/';
+  std::copy(text.begin(), text.end(), out);
+  name.drive = directories->drive;
+  name.text = text;
+  name.form = *form;
+  KeepDescriptor(*directories);
+  name.info = StatCandidate(&directories->kept, text.size()) ? &info_ : nullptr;
+  return true;
+}
+
+void PathResolver::KeepDescriptor(DirectoriesAsWritten& directories) {
+  if (directories.kept_tried || spelt_descriptors_ >= kMostKeptDirectories) return;
+  directories.kept_tried = true;
+  directories.kept = KeptHostDirectory(directories.host_path);
+  if (directories.kept.IsOpen()) ++spelt_descriptors_;
 }
 
 bool PathResolver::StatCandidate(const KeptHostDirectory* directory, size_t name_length) {

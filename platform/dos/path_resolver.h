@@ -18,6 +18,7 @@
 #include "dos/host_faults.h"
 #include "dos/host_stat.h"
 #include "dos/stat_ahead.h"
+#include "dos/text_table.h"
 
 namespace dos {
 
@@ -41,6 +42,14 @@ struct HostEntry {
   const struct stat* info = nullptr;     // the entry's stat, when it is found
 };
 
+// A final name that is a valid 8.3 name, looked up as written before its path is taken apart.
+struct ShortNameAsWritten {
+  char drive = 0;  // the search path's drive letter, or 0
+  std::string_view text;
+  NameForm form{};
+  const struct stat* info = nullptr;  // its stat, when it was found and statted without failure
+};
+
 class PathResolver {
  public:
   PathResolver(DriveMap drives, std::string current_directory);
@@ -53,8 +62,15 @@ class PathResolver {
   // directory does not resolve, the path names no final entry or a drive's path holds a
   // character DOS refuses. A name that begins with "." is found only exactly as written: DOS sees
   // no such host name.
+  // With `statted_as_written`, StatShortNameAsWritten has made the first way's stat already.
   template <typename Accept>
-  DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept);
+  DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept,
+                                 bool statted_as_written = false);
+  // FindEntry's first way for a final name that is a valid 8.3 name and no device, while no
+  // directory is remembered, made without taking the whole path apart: the text before the
+  // name always spells its directories alike, so it is spelt once. False when that way does
+  // not apply; else `name` holds the name, and its stat when it was found.
+  bool StatShortNameAsWritten(std::string_view search_path, ShortNameAsWritten& name);
   // Resolves every component but the final name (all of them when there is none). Fails with
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
@@ -146,6 +162,20 @@ class PathResolver {
   std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
                                     const NameForm* short_form, const std::optional<NameForm>& form,
                                     Accept accept);
+  // A search path's directories as written, spelt on the host by SpeltPath.
+  struct DirectoriesAsWritten {
+    bool spelt = false;  // false when a directory cannot stand for a host name as written
+    char drive = 0;
+    bool refuse_dos_characters = false;  // a drive's path
+    std::string host_path;
+    // Where its names are statted, opened at the first (while fewer than the most are kept).
+    KeptHostDirectory kept;
+    bool kept_tried = false;
+  };
+  void SpellDirectories(std::string_view text, DirectoriesAsWritten& directories);
+  // Opens the descriptor of `directories`, the first time only, while fewer than the most are
+  // kept.
+  void KeepDescriptor(DirectoriesAsWritten& directories);
   // Drops every kept directory found by its text (the lookups ahead that use them are gone).
   void ForgetKeptDirectories();
   // Fills `directory_key_` with the drive, root and directory components of `path`.
@@ -181,6 +211,11 @@ class PathResolver {
   std::string host_path_;
   struct stat info_ {};
   StatAhead* ahead_ = nullptr;
+  // By the text before a search path's final name; what it spells never changes.
+  static constexpr size_t kMostSpeltDirectoryTexts = 1024;
+  TextTable<DirectoriesAsWritten, kMostSpeltDirectoryTexts> spelt_directories_;
+  DirectoriesAsWritten spelt_scratch_;  // for texts past that many
+  size_t spelt_descriptors_ = 0;        // how many of them hold a descriptor
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -200,11 +235,12 @@ void AppendHostName(std::string& path, std::string_view name);
 
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
-                                             Accept accept) {
+                                             Accept accept, bool statted_as_written) {
   if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
   const HeldDirectory* held = Remembered(path);
-  if ((held == nullptr || held->exact) && LiteralPath(path) && accept(info_)) {
+  if ((held == nullptr || held->exact) && !statted_as_written && LiteralPath(path) &&
+      accept(info_)) {
     return Found({name.text, written_form});
   }
   if (held != nullptr && name.Plain()) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using dos::CutToShortName;
@@ -35,6 +37,18 @@ TEST(DosNameTest, HostNamesThatAreValid83Names) {
       {"\x82t\xE9.txt", "\x82T\xE9     TXT"},  // bytes above 127 are name characters
   };
   for (const Case& c : cases) EXPECT_EQ(Text(HostNameForm(c.name)), c.form) << c.name;
+}
+
+// A lookup takes a valid 8.3 name as a host name without checking it again.
+TEST(DosNameTest, EveryValid83NameIsAPlainComponentOfADrivesPath) {
+  for (int first = 0; first < 256; ++first) {
+    for (const char* rest : {"", "X", ".TXT", "A.B", "?", " ", ".", "*"}) {
+      std::string name(1, static_cast<char>(first));
+      name += rest;
+      if (!HostNameForm(name)) continue;
+      EXPECT_TRUE(dos::IsPlainComponent(name, true)) << "byte " << first << " then " << rest;
+    }
+  }
 }
 
 TEST(DosNameTest, PatternsAreCutAndFilledAsDosReadsThem) {

@@ -113,6 +113,38 @@ TEST(ListIsNewerTest, DecidesByDateThenByTime) {
   }
 }
 
+TEST(ListIsNewerTest, AgreesWithTheKeysForShortAndMalformedStamps) {
+  // Stamps whose date characters agree while the rest differs, cut short at every field, and
+  // with letters where digits belong: the decision is the one the keys give.
+  const std::string stamps[] = {
+      "",
+      "0",
+      "06-0",
+      "06-09-9",
+      "06-09-95",
+      "06-09-95 ",
+      "06-09-95 1",
+      "06-09-951",
+      "06-09-95 14:05:42",
+      "06-09-95 14:05:44",
+      "06-09-9x 14:05:42",
+      "06-09-09 14:05:42",
+      "x6-09-95 14:05:42",
+      "06-09-95 23:00",
+  };
+  for (const std::string& list : stamps) {
+    for (const std::string& index : stamps) {
+      const int32_t list_date = planner::DateKey(list);
+      const int32_t index_date = planner::DateKey(index);
+      const bool newer =
+          list_date > index_date ||
+          (list_date == index_date && planner::TimeKey(list) > planner::TimeKey(index));
+      EXPECT_EQ(planner::ListIsNewer(list, index), newer)
+          << '"' << list << "\" vs \"" << index << '"';
+    }
+  }
+}
+
 TEST(ListIsNewerTest, ComparesTheConvertedFormsOfAfternoonAndMorning) {
   std::string list = "06-09-95 01:00:00 pm";
   std::string index = "06-09-95 11:00:00 am";
