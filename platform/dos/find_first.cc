@@ -77,13 +77,13 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
       }
     }
   }
-  // Most names are 8.3 names found as written: that way is tried before the path is taken apart.
-  ShortNameAsWritten as_written;
-  const bool statted_as_written =
-      mask != kVolumeLabelSearch && resolver_.StatShortNameAsWritten(search_path, as_written);
-  if (as_written.info != nullptr && MaskAdmits(mask, AttributeOf(*as_written.info))) {
-    state_ = SearchStateOf(as_written.drive, as_written.form, mask);
-    return EntryOf(*as_written.info, ReportedName(&as_written.form, as_written.text), stamps_);
+  // Most names are 8.3 names found the first way: it is tried before the path is taken apart.
+  ShortNameFound first;
+  const bool first_way_made =
+      mask != kVolumeLabelSearch && resolver_.StatShortNameFirst(search_path, first);
+  if (first.info != nullptr && MaskAdmits(mask, AttributeOf(*first.info))) {
+    state_ = SearchStateOf(first.drive, first.form, mask);
+    return EntryOf(*first.info, ReportedName(first.host_form, first.host_name), stamps_);
   }
   ParseDosPath(search_path, path_);
   const FinalName name = FinalNameOf(path_);
@@ -92,7 +92,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
     const DosResult<HostEntry> entry = resolver_.FindEntry(
         path_, name,
         [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); },
-        statted_as_written);
+        first_way_made);
     if (!entry.ok()) return entry.error();
     // DOS answers "no more files" for a name its directory does not hold.
     if (!entry.value().found) return DosError{DosFailure::kNoMoreFiles};

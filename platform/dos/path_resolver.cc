@@ -92,26 +92,25 @@ bool PathResolver::LiteralPath(const DosPath& path) {
 
 void PathResolver::SpellDirectories(std::string_view text, DirectoriesAsWritten& directories) {
   ParseDosPath(text, scratch_path_);
-  directories.drive = scratch_path_.drive;
-  directories.refuse_dos_characters = scratch_path_.drive != 0;
   directories.spelt = SpeltPath(scratch_path_, directories.host_path);
 }
 
-bool PathResolver::StatShortNameAsWritten(std::string_view search_path, ShortNameAsWritten& name) {
-  if (!directories_.empty()) return false;
+bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFound& name) {
   // The final name follows the last separator, or a leading drive.
+  const char letter =
+      search_path.size() >= 2 && search_path[1] == ':' ? ToUpperAscii(search_path[0]) : '\0';
+  name.drive = letter >= 'A' && letter <= 'Z' ? letter : '\0';
   size_t start = search_path.size();
   while (start > 0 && search_path[start - 1] != '\\' && search_path[start - 1] != '/') --start;
-  if (start == 0) {
-    const bool drive = search_path.size() >= 2 && search_path[1] == ':' &&
-                       ToUpperAscii(search_path[0]) >= 'A' && ToUpperAscii(search_path[0]) <= 'Z';
-    start = drive ? 2 : 0;
-  }
+  if (start == 0 && name.drive != 0) start = 2;
   const std::string_view text = search_path.substr(start);
   // A name that is padded, or "." or "..", changes how the path is taken apart: not here.
   if (text.empty() || text.front() == '.' || text.back() == ' ') return false;
   const std::optional<NameForm> form = HostNameForm(text);
   if (!form || DeviceNamed(*form)) return false;
+  name.form = *form;
+  // A valid 8.3 name is a plain component: name characters only, not beginning with ".".
+  if (!directories_.empty()) return StatInKeptListing(search_path, text, name);
   const std::string_view directory_text = search_path.substr(0, start);
   DirectoriesAsWritten* directories = spelt_directories_.FindOrAdd(
       directory_text,
@@ -120,21 +119,35 @@ bool PathResolver::StatShortNameAsWritten(std::string_view search_path, ShortNam
     SpellDirectories(directory_text, spelt_scratch_);
     directories = &spelt_scratch_;
   }
-  // A valid 8.3 name is a plain component: name characters only, not beginning with ".".
   if (!directories->spelt) return false;
-  // Put together as SpeltPath would put the whole path together.
-  const std::string& directory = directories->host_path;
-  const bool slash = directory.empty() || directory.back() != '/';
-  host_path_.resize(directory.size() + (slash ? 1 : 0) + text.size());
-  char* out = std::copy(directory.begin(), directory.end(), host_path_.data());
-  if (slash) *out++ = '/';
-  std::copy(text.begin(), text.end(), out);
-  name.drive = directories->drive;
-  name.text = text;
-  name.form = *form;
+  PutHostPath(directories->host_path, text);
+  name.host_name = text;
+  name.host_form = &name.form;
   KeepDescriptor(*directories);
   name.info = StatCandidate(&directories->kept, text.size()) ? &info_ : nullptr;
   return true;
+}
+
+bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_view text,
+                                     ShortNameFound& name) {
+  const KeptDirectory* kept = KeptDirectoryOfText(search_path);
+  if (kept == nullptr) return false;
+  const ListedMatch listed = kept->listing->Resolve(text, name.form);
+  if (!listed.name) return true;
+  PutHostPath(kept->host_path, *listed.name);
+  name.host_name = *listed.name;
+  name.host_form = listed.form;
+  name.info = StatCandidate(kept->descriptor, listed.name->size()) ? &info_ : nullptr;
+  return true;
+}
+
+void PathResolver::PutHostPath(const std::string& directory, std::string_view name) {
+  // As AppendHostName would, without growing the text twice.
+  const bool slash = directory.empty() || directory.back() != '/';
+  host_path_.resize(directory.size() + (slash ? 1 : 0) + name.size());
+  char* out = std::copy(directory.begin(), directory.end(), host_path_.data());
+  if (slash) *out++ = '/';
+  std::copy(name.begin(), name.end(), out);
 }
 
 void PathResolver::KeepDescriptor(DirectoriesAsWritten& directories) {
@@ -191,7 +204,7 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
   if (held == nullptr || held->exact) return std::nullopt;
   const DirectoryListing* listing = ListingOf(*held);
   if (listing == nullptr) return std::nullopt;
-  return KeptDirectory{held->host_path, listing};
+  return KeptDirectory{held->host_path, listing, &held->kept};
 }
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {

@@ -42,12 +42,13 @@ struct HostEntry {
   const struct stat* info = nullptr;     // the entry's stat, when it is found
 };
 
-// A final name that is a valid 8.3 name, looked up as written before its path is taken apart.
-struct ShortNameAsWritten {
-  char drive = 0;  // the search path's drive letter, or 0
-  std::string_view text;
-  NameForm form{};
-  const struct stat* info = nullptr;  // its stat, when it was found and statted without failure
+// A final name that is a valid 8.3 name, looked up before its path is taken apart.
+struct ShortNameFound {
+  char drive = 0;                       // the search path's drive letter, or 0
+  NameForm form{};                      // the final name's form
+  std::string_view host_name;           // the host name it stands for, when one was found
+  const NameForm* host_form = nullptr;  // that host name's form, when it is a valid 8.3 name
+  const struct stat* info = nullptr;    // its stat, when it was statted without failure
 };
 
 class PathResolver {
@@ -62,15 +63,16 @@ class PathResolver {
   // directory does not resolve, the path names no final entry or a drive's path holds a
   // character DOS refuses. A name that begins with "." is found only exactly as written: DOS sees
   // no such host name.
-  // With `statted_as_written`, StatShortNameAsWritten has made the first way's stat already.
+  // With `first_way_made`, StatShortNameFirst has made the first way already.
   template <typename Accept>
   DosResult<HostEntry> FindEntry(const DosPath& path, const FinalName& name, Accept accept,
-                                 bool statted_as_written = false);
-  // FindEntry's first way for a final name that is a valid 8.3 name and no device, while no
-  // directory is remembered, made without taking the whole path apart: the text before the
-  // name always spells its directories alike, so it is spelt once. False when that way does
-  // not apply; else `name` holds the name, and its stat when it was found.
-  bool StatShortNameAsWritten(std::string_view search_path, ShortNameAsWritten& name);
+                                 bool first_way_made = false);
+  // FindEntry's first way for a final name that is a valid 8.3 name and no device, made
+  // without taking the whole path apart, as the text before the name always names the same
+  // directories: the name as written while no directory is remembered (the text is spelt once),
+  // or as the kept listing of its remembered directory spells it. False when neither way
+  // applies; else `name` holds the name, and what was found of it.
+  bool StatShortNameFirst(std::string_view search_path, ShortNameFound& name);
   // Resolves every component but the final name (all of them when there is none). Fails with
   // "path not found" for an unmapped drive, a missing directory or a wildcard in a directory.
   DosResult<ResolvedDirectory> ResolveDirectory(const DosPath& path);
@@ -165,14 +167,17 @@ class PathResolver {
   // A search path's directories as written, spelt on the host by SpeltPath.
   struct DirectoriesAsWritten {
     bool spelt = false;  // false when a directory cannot stand for a host name as written
-    char drive = 0;
-    bool refuse_dos_characters = false;  // a drive's path
     std::string host_path;
     // Where its names are statted, opened at the first (while fewer than the most are kept).
     KeptHostDirectory kept;
     bool kept_tried = false;
   };
   void SpellDirectories(std::string_view text, DirectoriesAsWritten& directories);
+  // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
+  // final name, whose form `name` holds.
+  bool StatInKeptListing(std::string_view search_path, std::string_view text, ShortNameFound& name);
+  // Puts `directory` and `name` joined by one "/" into `host_path_`.
+  void PutHostPath(const std::string& directory, std::string_view name);
   // Opens the descriptor of `directories`, the first time only, while fewer than the most are
   // kept.
   void KeepDescriptor(DirectoriesAsWritten& directories);
@@ -235,15 +240,15 @@ void AppendHostName(std::string& path, std::string_view name);
 
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
-                                             Accept accept, bool statted_as_written) {
+                                             Accept accept, bool first_way_made) {
   if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
   const HeldDirectory* held = Remembered(path);
-  if ((held == nullptr || held->exact) && !statted_as_written && LiteralPath(path) &&
-      accept(info_)) {
+  if ((held == nullptr || held->exact) && !first_way_made && LiteralPath(path) && accept(info_)) {
     return Found({name.text, written_form});
   }
-  if (held != nullptr && name.Plain()) {
+  // The first way for a directory remembered under other names than written.
+  if (held != nullptr && name.Plain() && !first_way_made) {
     if (const DirectoryListing* listing = ListingOf(*held)) {
       const ListedMatch listed = listing->Resolve(name.text, name.form);
       if (listed.name) {

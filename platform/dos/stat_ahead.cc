@@ -232,6 +232,15 @@ void StatAhead::Retire() {
 void StatAhead::Searching(std::string_view search_path) {
   // Search paths are set before a lookup is queued and never change: no batch need be done
   // to read them. A search that was not hinted leaves the queue as it is.
+  if (!batches_.empty()) {
+    // Mostly the walk asks for the very next lookup.
+    const Batch& front = *batches_.front();
+    if (front.next < front.entries.size() &&
+        front.entries[front.next].lookup.search_path == search_path) {
+      searching_ = true;
+      return;
+    }
+  }
   size_t b = 0;
   size_t i = 0;
   for (; b < batches_.size(); ++b) {

@@ -32,6 +32,7 @@ namespace dos {
 struct KeptDirectory {
   std::string host_path;
   const DirectoryListing* listing = nullptr;
+  const KeptHostDirectory* descriptor = nullptr;  // where the walk stats the names it spells
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds
