@@ -158,15 +158,15 @@ bool FormMatches(const NameForm& pattern, const NameForm& name) {
 }
 
 std::string NameFromForm(const NameForm& form) {
-  const std::string_view all(form.data(), form.size());
-  const std::string_view base = all.substr(0, kNameFieldLength);
-  const std::string_view extension = all.substr(kNameFieldLength);
-  std::string name(base.substr(0, base.find_last_not_of(kPadding) + 1));
-  const size_t extension_end = extension.find_last_not_of(kPadding);
-  if (extension_end != std::string_view::npos) {
-    name += kExtensionDot;
-    name += extension.substr(0, extension_end + 1);
-  }
+  // Made for every name a search reports: the two fields' lengths first, then one copy each.
+  size_t base = kNameFieldLength;
+  while (base > 0 && form[base - 1] == kPadding) --base;
+  size_t extension = kExtensionFieldLength;
+  while (extension > 0 && form[kNameFieldLength + extension - 1] == kPadding) --extension;
+  std::string name(base + (extension > 0 ? 1 + extension : 0), kExtensionDot);
+  std::copy_n(form.begin(), base, name.begin());
+  if (extension > 0)
+    std::copy_n(form.begin() + kNameFieldLength, extension, name.begin() + base + 1);
   return name;
 }
 

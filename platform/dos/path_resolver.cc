@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "dos/dos_device.h"
@@ -30,6 +31,23 @@ bool IsPlainName(std::string_view component, const DosPath& path) {
 
 bool IsSeparatorOrDrive(char c) {
   return c == '\\' || c == '/' || c == ':';
+}
+
+// Where the text after the last separator begins (0 when there is none).
+size_t LastSeparatorEnd(std::string_view path) {
+#ifdef __GLIBC__
+  // Asked for every search: glibc's search from the end takes a word at a time.
+  const char* const first = path.data();
+  const void* backslash = memrchr(first, '\\', path.size());
+  const char* after = backslash == nullptr ? first : static_cast<const char*>(backslash) + 1;
+  const size_t rest = static_cast<size_t>(first + path.size() - after);
+  if (const void* slash = memrchr(after, '/', rest)) after = static_cast<const char*>(slash) + 1;
+  return static_cast<size_t>(after - first);
+#else
+  size_t end = path.size();
+  while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') --end;
+  return end;
+#endif
 }
 
 }  // namespace
@@ -100,8 +118,7 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
   const char letter =
       search_path.size() >= 2 && search_path[1] == ':' ? ToUpperAscii(search_path[0]) : '\0';
   name.drive = letter >= 'A' && letter <= 'Z' ? letter : '\0';
-  size_t start = search_path.size();
-  while (start > 0 && search_path[start - 1] != '\\' && search_path[start - 1] != '/') --start;
+  size_t start = LastSeparatorEnd(search_path);
   if (start == 0 && name.drive != 0) start = 2;
   const std::string_view text = search_path.substr(start);
   // A name that is padded, or "." or "..", changes how the path is taken apart: not here.

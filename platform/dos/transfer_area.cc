@@ -19,13 +19,6 @@ void PutLittleEndian(std::span<uint8_t> at, uint32_t value, size_t bytes) {
   }
 }
 
-// The words of the area are stored low byte first.
-uint32_t GetLittleEndian(std::span<const uint8_t> at, size_t bytes) {
-  uint32_t value = 0;
-  for (size_t i = bytes; i > 0; --i) value = (value << kByteBits) | at[i - 1];
-  return value;
-}
-
 }  // namespace
 
 void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
@@ -42,18 +35,6 @@ void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
   assert(entry.name.size() < kNameFieldSize);
   std::memcpy(area.data() + kNameOffset, entry.name.data(), entry.name.size());
   area[kNameOffset + entry.name.size()] = 0;
-}
-
-uint16_t TransferAreaView::Time() const {
-  return static_cast<uint16_t>(GetLittleEndian(area_.subspan(kTimeOffset), 2));
-}
-
-uint16_t TransferAreaView::Date() const {
-  return static_cast<uint16_t>(GetLittleEndian(area_.subspan(kDateOffset), 2));
-}
-
-uint32_t TransferAreaView::Size() const {
-  return GetLittleEndian(area_.subspan(kSizeOffset), 4);
 }
 
 std::string TransferAreaView::Name() const {

@@ -46,9 +46,10 @@ class TransferAreaView {
   explicit TransferAreaView(std::span<const uint8_t, kTransferAreaSize> area) : area_(area) {}
 
   uint8_t Attribute() const { return area_[kAttributeOffset]; }
-  uint16_t Time() const;
-  uint16_t Date() const;
-  uint32_t Size() const;
+  // Read for every lookup, so kept where callers inline them.
+  uint16_t Time() const { return static_cast<uint16_t>(LittleEndianAt(kTimeOffset, 2)); }
+  uint16_t Date() const { return static_cast<uint16_t>(LittleEndianAt(kDateOffset, 2)); }
+  uint32_t Size() const { return LittleEndianAt(kSizeOffset, 4); }
   // The name field whole: the name ends at its first zero byte, and the bytes behind it may be
   // left from an earlier search.
   std::span<const uint8_t, kNameFieldSize> NameField() const {
@@ -58,6 +59,13 @@ class TransferAreaView {
   std::string Name() const;
 
  private:
+  // The words of the area are stored low byte first.
+  uint32_t LittleEndianAt(size_t offset, size_t bytes) const {
+    uint32_t value = 0;
+    for (size_t i = bytes; i > 0; --i) value = (value << 8) | area_[offset + i - 1];
+    return value;
+  }
+
   std::span<const uint8_t, kTransferAreaSize> area_;
 };
 

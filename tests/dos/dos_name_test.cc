@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -37,6 +38,21 @@ TEST(DosNameTest, HostNamesThatAreValid83Names) {
       {"\x82t\xE9.txt", "\x82T\xE9     TXT"},  // bytes above 127 are name characters
   };
   for (const Case& c : cases) EXPECT_EQ(Text(HostNameForm(c.name)), c.form) << c.name;
+}
+
+TEST(DosNameTest, FormsAreReportedAsNameDotExtension) {
+  struct Case {
+    const char* form;
+    const char* name;
+  } const cases[] = {
+      {"FILES   LST", "FILES.LST"},    {"README     ", "README"},     {"A       B  ", "A.B"},
+      {"LONGNAMEEXT", "LONGNAME.EXT"}, {"$TMP~1  {A}", "$TMP~1.{A}"},
+  };
+  for (const Case& c : cases) {
+    NameForm form;
+    std::copy_n(c.form, form.size(), form.begin());
+    EXPECT_EQ(dos::NameFromForm(form), c.name) << c.form;
+  }
 }
 
 // A lookup takes a valid 8.3 name as a host name without checking it again.
