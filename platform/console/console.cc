@@ -24,7 +24,7 @@ void Console::Clear() {
 
 void Console::EndLine() {
   screen_.EndLine();
-  if (stream_ != nullptr) stream_->EndLine();
+  if (stream_ != nullptr) return stream_->EndLine();
   Refresh();
 }
 

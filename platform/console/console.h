@@ -45,6 +45,8 @@ class Console {
   void Refresh();
 
   ScreenModel screen_;
+  // One form at most: a console with a stream has no view, so an operation the stream took
+  // has no refresh to do.
   std::unique_ptr<PlainStream> stream_;
   std::unique_ptr<ScreenView> view_;
 };
@@ -59,13 +61,13 @@ inline bool Console::PlaceCursor(int row, int column) {
 
 inline void Console::Print(std::string_view text) {
   screen_.Print(text);
-  if (stream_ != nullptr) stream_->Print(text);
+  if (stream_ != nullptr) return stream_->Print(text);
   Refresh();
 }
 
 inline void Console::TabTo(int column) {
   screen_.TabTo(column);
-  if (stream_ != nullptr) stream_->TabTo(column);
+  if (stream_ != nullptr) return stream_->TabTo(column);
   Refresh();
 }
 

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "console/fit_rule.h"
+#include "console/screen_size.h"
 
 namespace console {
 
@@ -62,6 +66,18 @@ class PlainStream {
   int Error() const { return sink_->Error(); }
 
  private:
+  // A tab's blanks are written from here, a screen row at a time, so that no tab builds a string.
+  static constexpr std::array<char, kScreenColumns> kBlanks = [] {
+    std::array<char, kScreenColumns> blanks{};
+    blanks.fill(' ');
+    return blanks;
+  }();
+
+  // A line end, whether the fit rule or the caller asks for it.
+  static constexpr std::string_view kLineEnd = "\r\n";
+
+  // TabTo for what its inline form leaves: a tab back, or beyond a row's width of blanks.
+  void TabByRules(int column);
   // Kept apart from Print, which then saves no registers for it when it writes bytes.
   void AppendGlyphs(std::string_view text);
 
@@ -71,5 +87,26 @@ class PlainStream {
   // Reused for a text's glyphs, so printing does not allocate once it has grown.
   std::string scratch_;
 };
+
+// Defined here, as the report makes them for every area: bytes, line ends and a tab of at most
+// a row's width go straight into the sink's room.
+
+inline void PlainStream::Print(std::string_view text) {
+  if (TextStartsNewLine(text.size(), column_)) EndLine();
+  column_ += static_cast<int>(text.size());
+  if (text_ != StreamText::kBytes) return AppendGlyphs(text);
+  sink_->Append(text);
+}
+
+inline void PlainStream::EndLine() {
+  column_ = 1;
+  sink_->Append(kLineEnd);
+}
+
+inline void PlainStream::TabTo(int column) {
+  if (column <= column_ || column - column_ > kScreenColumns) return TabByRules(column);
+  sink_->Append(std::string_view(kBlanks.data(), static_cast<std::size_t>(column - column_)));
+  column_ = column;
+}
 
 }  // namespace console

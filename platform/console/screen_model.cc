@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "console/fit_rule.h"
-
 namespace console {
 
 void ScreenModel::Clear() {
@@ -19,17 +17,7 @@ void ScreenModel::Clear() {
   ++version_;
 }
 
-bool ScreenModel::PlaceCursor(int row, int column) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
-  MoveCursorToRow(row);
-  cursor_column_ = column;
-  wrap_pending_ = false;
-  ++version_;
-  return true;
-}
-
-void ScreenModel::Print(std::string_view text) {
-  if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
+void ScreenModel::PrintFromCursor(std::string_view text) {
   if (RunFits(text.size())) {
     std::copy(text.begin(), text.end(), CursorCell());
     AdvanceOverRun(text.size());
@@ -51,7 +39,7 @@ void ScreenModel::EndLine() {
   ++version_;
 }
 
-void ScreenModel::TabTo(int column) {
+void ScreenModel::TabByRules(int column) {
   if (cursor_column_ == column) return;
   if (cursor_column_ > column) EndLine();
   if (cursor_column_ < column && !wrap_pending_) {
@@ -90,38 +78,13 @@ void ScreenModel::PutCharacter(char code) {
   }
 }
 
-bool ScreenModel::RunFits(size_t length) const {
-  return !wrap_pending_ && length <= static_cast<size_t>(kScreenColumns + 1 - cursor_column_);
-}
-
-char* ScreenModel::CursorCell() {
-  return cells_[cursor_slot_].data() + (cursor_column_ - 1);
-}
-
-void ScreenModel::MoveCursorToRow(int row) {
-  cursor_row_ = row;
-  cursor_slot_ = Slot(row);
-}
-
 void ScreenModel::AdvanceOverRun(size_t length) {
   if (length == 0) return;
   // Once a clear or a scroll has touched the whole window, only row 25 has marks left to set.
-  if (!window_touched_ || cursor_row_ > kWindowRows) {
+  if (!cursor_row_touched_) {
     std::fill_n(touched_[cursor_slot_].begin() + (cursor_column_ - 1), length, true);
   }
-  cursor_column_ += static_cast<int>(length);
-  // The last character went into column 80: the cursor stays there until the next one.
-  if (cursor_column_ > kScreenColumns) {
-    cursor_column_ = kScreenColumns;
-    wrap_pending_ = true;
-  }
-}
-
-int ScreenModel::Slot(int row) const {
-  if (row > kWindowRows) return row - 1;
-  // A subtraction rather than a remainder: both terms are below kWindowRows.
-  const int slot = row - 1 + window_top_;
-  return slot < kWindowRows ? slot : slot - kWindowRows;
+  MovePastRun(length);
 }
 
 void ScreenModel::ScrollWindow() {

@@ -2,6 +2,7 @@
 // rules. Does no I/O, so tests drive it directly.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/fit_rule.h"
+#include "console/screen_size.h"
+
 namespace console {
 
-constexpr int kScreenColumns = 80;
-constexpr int kScreenRows = 25;
-// Clearing and scrolling act on rows 1 to this; the row below can only be reached by placing
-// the cursor there.
-constexpr int kWindowRows = 24;
 constexpr uint8_t kBlank = 0x20;
 
 class ScreenModel {
@@ -42,11 +41,18 @@ class ScreenModel {
   uint64_t Version() const { return version_; }
 
  private:
+  // Writes the text from the cursor on as PutCharacter does, for a text that wraps or a row
+  // whose cells are not all touched yet.
+  void PrintFromCursor(std::string_view text);
+  // TabTo for what its inline form leaves: a tab back, beyond the row, or from a pending wrap.
+  void TabByRules(int column);
   // Writes one character at the cursor, ending the line first when a wrap is pending.
   void PutCharacter(char code);
   // Whether `length` characters go into the cursor's row from the cursor on, with no wrap
   // pending.
   bool RunFits(size_t length) const;
+  // RunFits, on a row whose cells are all touched already: the run is written as it stands.
+  bool RunWritesInPlace(size_t length) const;
   // The cursor's cell in `cells_`.
   char* CursorCell();
   // Puts the cursor on `row`, keeping its slot with it.
@@ -54,6 +60,8 @@ class ScreenModel {
   // Marks the `length` cells from the cursor, just written, as touched and moves the cursor past
   // them, as that many PutCharacter calls would.
   void AdvanceOverRun(size_t length);
+  // Moves the cursor past `length` cells just written, as that many PutCharacter calls would.
+  void MovePastRun(size_t length);
   // Rows 2-24 move up one row; row 24 becomes blank; row 25 stays.
   void ScrollWindow();
 
@@ -68,10 +76,77 @@ class ScreenModel {
   int cursor_row_ = 1;
   // Slot(cursor_row_), kept by MoveCursorToRow: every print and tab writes to that row.
   int cursor_slot_ = 0;
+  // Every cell of the cursor's row is touched, so a print sets no marks; kept by
+  // MoveCursorToRow, which Clear and a scroll call once they have touched the window.
+  bool cursor_row_touched_ = false;
   int cursor_column_ = 1;
   // After a character in column 80 the cursor stays there; the next character starts a new line.
   bool wrap_pending_ = false;
   uint64_t version_ = 0;
 };
+
+// Defined here, as the report makes them for every area: a text or a tab that stays within the
+// cursor's row is one copy and one cursor move.
+
+inline bool ScreenModel::PlaceCursor(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
+  MoveCursorToRow(row);
+  cursor_column_ = column;
+  wrap_pending_ = false;
+  ++version_;
+  return true;
+}
+
+inline void ScreenModel::Print(std::string_view text) {
+  if (TextStartsNewLine(text.size(), cursor_column_)) EndLine();
+  if (!RunWritesInPlace(text.size())) return PrintFromCursor(text);
+  std::copy(text.begin(), text.end(), CursorCell());
+  MovePastRun(text.size());
+  ++version_;
+}
+
+inline void ScreenModel::TabTo(int column) {
+  // Blanks up to a column further on in the row; any other tab goes by the rules.
+  if (column <= cursor_column_ || !RunWritesInPlace(static_cast<size_t>(column - cursor_column_))) {
+    return TabByRules(column);
+  }
+  std::fill(CursorCell(), CursorCell() + (column - cursor_column_), static_cast<char>(kBlank));
+  MovePastRun(static_cast<size_t>(column - cursor_column_));
+  ++version_;
+}
+
+inline bool ScreenModel::RunFits(size_t length) const {
+  return !wrap_pending_ && length <= static_cast<size_t>(kScreenColumns + 1 - cursor_column_);
+}
+
+inline bool ScreenModel::RunWritesInPlace(size_t length) const {
+  return cursor_row_touched_ && RunFits(length);
+}
+
+inline char* ScreenModel::CursorCell() {
+  return cells_[cursor_slot_].data() + (cursor_column_ - 1);
+}
+
+inline void ScreenModel::MoveCursorToRow(int row) {
+  cursor_row_ = row;
+  cursor_slot_ = Slot(row);
+  cursor_row_touched_ = window_touched_ && row <= kWindowRows;
+}
+
+inline void ScreenModel::MovePastRun(size_t length) {
+  cursor_column_ += static_cast<int>(length);
+  // The last character went into column 80: the cursor stays there until the next one.
+  if (cursor_column_ > kScreenColumns) {
+    cursor_column_ = kScreenColumns;
+    wrap_pending_ = true;
+  }
+}
+
+inline int ScreenModel::Slot(int row) const {
+  if (row > kWindowRows) return row - 1;
+  // A subtraction rather than a remainder: both terms are below kWindowRows.
+  const int slot = row - 1 + window_top_;
+  return slot < kWindowRows ? slot : slot - kWindowRows;
+}
 
 }  // namespace console

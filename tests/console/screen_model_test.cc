@@ -94,6 +94,51 @@ TEST(ScreenModelTest, TouchedRowHoldsEachCellsMark) {
   EXPECT_FALSE(screen.TouchedRow(25)[0]);
 }
 
+// A print or a tab marks exactly the cells it wrote on a row not yet touched all over (row 25
+// always, the window until a clear or a scroll), and leaves every mark set on a touched row.
+struct MarkingCase {
+  const char* name;
+  enum Before { kNothing, kClear, kScroll } before;
+  int row;
+};
+
+class MarkingTest : public testing::TestWithParam<MarkingCase> {};
+
+TEST_P(MarkingTest, PrintAndTabMarkWhatTheyWrite) {
+  const MarkingCase& test_case = GetParam();
+  ScreenModel screen;
+  if (test_case.before == MarkingCase::kClear) screen.Clear();
+  if (test_case.before == MarkingCase::kScroll) {
+    screen.PlaceCursor(console::kWindowRows, 1);
+    screen.EndLine();
+  }
+  ASSERT_TRUE(screen.PlaceCursor(test_case.row, 10));
+  screen.Print("ab");
+  screen.TabTo(15);
+  screen.Print("c");
+
+  const bool whole_row =
+      test_case.before != MarkingCase::kNothing && test_case.row <= console::kWindowRows;
+  for (int column = 1; column <= console::kScreenColumns; ++column) {
+    const bool written = column >= 10 && column <= 15;
+    EXPECT_EQ(screen.Touched(test_case.row, column), whole_row || written) << "column " << column;
+  }
+  EXPECT_EQ(screen.Row(test_case.row).substr(9, 6), "ab   c");
+  EXPECT_EQ(screen.CursorColumn(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MarkingTest,
+    testing::Values(MarkingCase{"WindowRowBeforeAnyClear", MarkingCase::kNothing, 3},
+                    MarkingCase{"Row25BeforeAnyClear", MarkingCase::kNothing, 25},
+                    MarkingCase{"WindowRowAfterClear", MarkingCase::kClear, 3},
+                    MarkingCase{"Row25AfterClear", MarkingCase::kClear, 25},
+                    MarkingCase{"Row24AfterScroll", MarkingCase::kScroll, 24},
+                    MarkingCase{"Row25AfterScroll", MarkingCase::kScroll, 25}),
+    [](const testing::TestParamInfo<MarkingCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
 TEST(ScreenModelTest, ScrollingTouchesWindowButNotRow25) {
   ScreenModel screen;
   screen.PlaceCursor(24, 1);
