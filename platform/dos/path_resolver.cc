@@ -29,8 +29,16 @@ bool IsPlainName(std::string_view component, const DosPath& path) {
   return IsPlainComponent(component, path.drive != 0);
 }
 
-bool IsSeparatorOrDrive(char c) {
-  return c == '\\' || c == '/' || c == ':';
+// The drive letter a path begins with, in capitals, or 0.
+char DriveLetterOf(std::string_view path) {
+  const char letter = path.size() >= 2 && path[1] == ':' ? ToUpperAscii(path[0]) : '\0';
+  return letter >= 'A' && letter <= 'Z' ? letter : '\0';
+}
+
+// A final component that the path's taking apart keeps as it is: a name that is padded, or
+// "." or "..", changes which directories the text before it names.
+bool IsOrdinaryName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.back() != ' ';
 }
 
 // Where the text after the last separator begins (0 when there is none).
@@ -48,6 +56,13 @@ size_t LastSeparatorEnd(std::string_view path) {
   while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') --end;
   return end;
 #endif
+}
+
+// Where a path's final component begins, as the path is taken apart: after the last
+// separator, or after a drive that no separator follows.
+size_t FinalNameStart(std::string_view path) {
+  const size_t start = LastSeparatorEnd(path);
+  return start == 0 && DriveLetterOf(path) != 0 ? 2 : start;
 }
 
 }  // namespace
@@ -114,15 +129,10 @@ void PathResolver::SpellDirectories(std::string_view text, DirectoriesAsWritten&
 }
 
 bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFound& name) {
-  // The final name follows the last separator, or a leading drive.
-  const char letter =
-      search_path.size() >= 2 && search_path[1] == ':' ? ToUpperAscii(search_path[0]) : '\0';
-  name.drive = letter >= 'A' && letter <= 'Z' ? letter : '\0';
-  size_t start = LastSeparatorEnd(search_path);
-  if (start == 0 && name.drive != 0) start = 2;
+  name.drive = DriveLetterOf(search_path);
+  const size_t start = FinalNameStart(search_path);
   const std::string_view text = search_path.substr(start);
-  // A name that is padded, or "." or "..", changes how the path is taken apart: not here.
-  if (text.empty() || text.front() == '.' || text.back() == ' ') return false;
+  if (!IsOrdinaryName(text)) return false;
   const std::optional<NameForm> form = HostNameForm(text);
   if (!form || DeviceNamed(*form)) return false;
   name.form = *form;
@@ -149,7 +159,7 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
 
 bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_view text,
                                      ShortNameFound& name) {
-  // A valid 8.3 name holds no ":", so the text before it is the one KeptDirectoryOfText takes.
+  // The text before the name, split as KeptDirectoryOfText splits it.
   const KeptDirectory* kept =
       KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
   if (kept == nullptr) return false;
@@ -229,10 +239,11 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
 }
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
-  // The text before the final name: the same text always names the same directories.
-  size_t text_length = search_path.size();
-  while (text_length > 0 && !IsSeparatorOrDrive(search_path[text_length - 1])) --text_length;
-  return KeptDirectoryOfTextBefore(search_path, text_length);
+  // The text before the final name names the same directories whatever name follows, as long
+  // as that is an ordinary name: ".", ".." or blanks would take a directory from them.
+  const size_t start = FinalNameStart(search_path);
+  if (!IsOrdinaryName(search_path.substr(start))) return nullptr;
+  return KeptDirectoryOfTextBefore(search_path, start);
 }
 
 const KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_path,

@@ -71,8 +71,15 @@ MixedBoard MakeMixedBoard() {
         index = area % 2 == 0 ? "C:\\EXACT\\E1.IDX" : "C:\\LOWER\\CON.LST";
         break;
       case 4:
-        list = "C:\\LOWER\\NONE" + n + ".LST";
-        index = "C:\\NODIR\\X" + n + ".IDX";
+        if (area % 20 == 4) {
+          list = "C:\\LOWER\\NONE" + n + ".LST";
+          index = "C:\\NODIR\\X" + n + ".IDX";
+        } else {
+          // "." makes NODIR this search's final name, in LOWER; names in the missing NODIR are
+          // not found (area + 5), though LOWER holds them.
+          list = "C:\\LOWER\\NODIR\\.";
+          index = "C:\\EXACT\\E1.IDX";
+        }
         break;
       case 5:
         board.files += name + " | c:\\lower\\longname" + n + ".list | " + Time(area, 2) +
@@ -98,7 +105,7 @@ MixedBoard MakeMixedBoard() {
         board.files += name + " | c:\\lower\\s" + n + ".lst | " + Time(area, 6) + " | exact/s" + n +
                        ".idx | " + Time(area, 2) + "\n";
         list = "C:\\Lower\\S" + n + ".Lst";
-        index = "exact\\s" + n + ".idx";
+        index = area % 20 == 19 ? "C:\\LOWER\\NODIR\\S" + n + ".LST" : "exact\\s" + n + ".idx";
         break;
     }
     board.records += name + " | " + list + " | missing | " + index + " | missing\n";
