@@ -1,13 +1,16 @@
 // A bounded table of values found by a text (a host path, a search path's directories), asked
 // once for every lookup: open-addressed and never more than half full, the key hashed a word
-// at a time, the last entry found at hand.
+// at a time, the last entry found at hand. It grows with what it holds, so a small board pays
+// for a small table; values never move, so pointers to them last until Clear.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dos {
@@ -22,51 +25,62 @@ class TextTable {
   template <typename Make>
   Value* FindOrAdd(std::string_view key, Make make) {
     if (last_ != nullptr && last_->key == key) return &last_->value;
-    if (slots_.empty()) slots_.resize(kSlots);
+    if (slots_.empty()) slots_.resize(kFirstSlots);
     const uint64_t hash = HashOfText(key);
-    for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-      Slot& slot = slots_[i];
-      if (!slot.used) {
-        if (count_ >= kMostEntries) return nullptr;
-        slot.key = key;
-        if (!make(slot.key, slot.value)) {
-          slot = Slot();
-          return nullptr;
-        }
-        slot.used = true;
-        slot.hash = hash;
-        ++count_;
-      } else if (slot.hash != hash || slot.key != key) {
-        continue;
+    size_t i = hash & (slots_.size() - 1);
+    for (; slots_[i].entry != 0; i = (i + 1) & (slots_.size() - 1)) {
+      Entry& entry = entries_[slots_[i].entry - 1];
+      if (slots_[i].hash == hash && entry.key == key) {
+        last_ = &entry;
+        return &entry.value;
       }
-      last_ = &slot;
-      return &slot.value;
     }
+    if (entries_.size() >= kMostEntries) return nullptr;
+    Entry& entry = entries_.emplace_back();
+    entry.key = key;
+    if (!make(entry.key, entry.value)) {
+      entries_.pop_back();
+      return nullptr;
+    }
+    slots_[i] = {hash, entries_.size()};
+    if (2 * entries_.size() > slots_.size()) Grow();
+    last_ = &entry;
+    return &entry.value;
   }
 
   // Forgets every entry; pointers to them are no longer valid.
   void Clear() {
-    for (Slot& slot : slots_) slot = Slot();
-    count_ = 0;
+    entries_.clear();
+    slots_.clear();
     last_ = nullptr;
   }
 
  private:
-  static constexpr size_t kSlots = [] {
-    size_t slots = 1;
-    while (slots < 2 * kMostEntries) slots *= 2;
-    return slots;
-  }();
-  struct Slot {
-    bool used = false;
-    uint64_t hash = 0;
+  static constexpr size_t kFirstSlots = 16;
+  struct Entry {
     std::string key;
     Value value{};
   };
+  struct Slot {
+    uint64_t hash = 0;
+    size_t entry = 0;  // its entry's place in `entries_` plus one; 0: empty
+  };
 
-  std::vector<Slot> slots_;  // made on first use
-  size_t count_ = 0;
-  Slot* last_ = nullptr;
+  // Twice the slots, each entry put where its hash now leads.
+  void Grow() {
+    std::vector<Slot> grown(2 * slots_.size());
+    for (const Slot& slot : slots_) {
+      if (slot.entry == 0) continue;
+      size_t i = slot.hash & (grown.size() - 1);
+      while (grown[i].entry != 0) i = (i + 1) & (grown.size() - 1);
+      grown[i] = slot;
+    }
+    slots_ = std::move(grown);
+  }
+
+  std::deque<Entry> entries_;  // in the order they came; a deque keeps them where they are
+  std::vector<Slot> slots_;    // made on first use
+  Entry* last_ = nullptr;
 };
 
 }  // namespace dos
