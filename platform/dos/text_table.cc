@@ -1,5 +1,7 @@
 #include "dos/text_table.h"
 
+#include <cstring>
+
 namespace dos {
 
 uint64_t HashOfText(std::string_view text) {
