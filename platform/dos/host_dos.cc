@@ -116,7 +116,9 @@ uint64_t HostDos::StatsTakenAhead() const {
 }
 
 void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
-  RegisterSet registers = in;  // `in` and `out` may be one block
+  // Worked on in `out`, copied once: `in` and `out` may be one block.
+  if (&out != &in) out = in;
+  RegisterSet& registers = out;
   if (registers.ds == kKeepSegment) registers.ds = DataSegment::kSegment;
   if (registers.es == kKeepSegment) registers.es = kInitialExtraSegment;
   ServiceOutcome outcome{true, kInvalidFunctionCode};
@@ -135,7 +137,6 @@ void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterS
   registers.ax = outcome.ax;
   registers.flags = outcome.failed ? static_cast<uint16_t>(registers.flags | kCarryFlag)
                                    : static_cast<uint16_t>(registers.flags & ~kCarryFlag);
-  out = registers;
 }
 
 DosResult<FileHandle> HostDos::Open(std::string_view name, OpenMode mode) {
