@@ -79,7 +79,8 @@ void CheckPath(std::string_view text) {
 }
 
 void CheckName(std::string_view text) {
-  const std::string short_name = dos::CutToShortName(text);
+  const dos::ShortNameText cut = dos::CutToShortName(text);
+  const std::string_view short_name = cut.View();
   Require(short_name.size() <= dos::kNameFormLength + 1, "a short name over 12 characters");
   Require(short_name.find('.') == short_name.rfind('.'), "a short name with two dots");
 

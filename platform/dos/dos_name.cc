@@ -157,34 +157,37 @@ bool FormMatches(const NameForm& pattern, const NameForm& name) {
   return true;
 }
 
-std::string NameFromForm(const NameForm& form) {
-  // Made for every name a search reports: the two fields' lengths first, then one copy each.
+ShortNameText NameFromForm(const NameForm& form) {
   size_t base = kNameFieldLength;
   while (base > 0 && form[base - 1] == kPadding) --base;
   size_t extension = kExtensionFieldLength;
   while (extension > 0 && form[kNameFieldLength + extension - 1] == kPadding) --extension;
-  std::string name(base + (extension > 0 ? 1 + extension : 0), kExtensionDot);
-  std::copy_n(form.begin(), base, name.begin());
-  if (extension > 0)
-    std::copy_n(form.begin() + kNameFieldLength, extension, name.begin() + base + 1);
+  ShortNameText name(std::string_view(form.data(), base));
+  if (extension > 0) {
+    name.Append(kExtensionDot);
+    name.Append(std::string_view(form.data() + kNameFieldLength, extension));
+  }
   return name;
 }
 
-std::string CutToShortName(std::string_view host_name) {
+ShortNameText CutToShortName(std::string_view host_name) {
   const size_t dot = host_name.find(kExtensionDot);
-  std::string name(host_name.substr(0, std::min(dot, kNameFieldLength)));
+  ShortNameText name;
+  for (const char c : host_name.substr(0, std::min(dot, kNameFieldLength))) {
+    name.Append(ToUpperAscii(c));
+  }
   if (dot != std::string_view::npos) {
     std::string_view extension = host_name.substr(dot + 1);
     extension = extension.substr(0, std::min(extension.find(kExtensionDot), kExtensionFieldLength));
     if (!extension.empty()) {
-      name += kExtensionDot;
-      name += extension;
+      name.Append(kExtensionDot);
+      for (const char c : extension) name.Append(ToUpperAscii(c));
     }
   }
-  return Capitalised(name);
+  return name;
 }
 
-std::string ReportedName(const NameForm* form, std::string_view host_name) {
+ShortNameText ReportedName(const NameForm* form, std::string_view host_name) {
   return form != nullptr ? NameFromForm(*form) : CutToShortName(host_name);
 }
 

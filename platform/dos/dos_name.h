@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,34 @@ constexpr size_t kNameFormLength = kNameFieldLength + kExtensionFieldLength;
 
 // Name cut to 8 and extension to 3, each padded with blanks, letters in capitals.
 using NameForm = std::array<char, kNameFormLength>;
+
+// NAME.EXT as a search reports it, at most 12 characters: held in place, as one is made for
+// every lookup.
+class ShortNameText {
+ public:
+  static constexpr size_t kMostLength = kNameFormLength + 1;
+
+  ShortNameText() = default;
+  explicit ShortNameText(std::string_view text) { Append(text); }
+
+  void Append(std::string_view part) {
+    assert(length_ + part.size() <= kMostLength);
+    part.copy(bytes_.data() + length_, part.size());
+    length_ = static_cast<uint8_t>(length_ + part.size());
+  }
+  void Append(char c) {
+    assert(length_ < kMostLength);
+    bytes_[length_++] = c;
+  }
+  std::string_view View() const { return {bytes_.data(), length_}; }
+  friend bool operator==(const ShortNameText& name, std::string_view text) {
+    return name.View() == text;
+  }
+
+ private:
+  std::array<char, kMostLength> bytes_{};
+  uint8_t length_ = 0;
+};
 
 // The form of a host name that is a valid DOS 8.3 name; nothing for any other name.
 std::optional<NameForm> HostNameForm(std::string_view name);
@@ -38,12 +68,12 @@ char ToUpperAscii(char c);
 // The name with the letters a to z in capitals; other bytes as they are.
 std::string Capitalised(std::string_view name);
 // NAME.EXT from a form (no dot when the extension is blank).
-std::string NameFromForm(const NameForm& form);
+ShortNameText NameFromForm(const NameForm& form);
 // The part before the first dot cut to 8, the part after it (up to a second dot) cut to 3,
 // in capitals: what a search reports for a host name that is no 8.3 name.
-std::string CutToShortName(std::string_view host_name);
+ShortNameText CutToShortName(std::string_view host_name);
 // What a search reports for a host name: its 8.3 form (`form`, when it is a valid 8.3 name), or
 // for any other name the name cut to 8 and 3 characters.
-std::string ReportedName(const NameForm* form, std::string_view host_name);
+ShortNameText ReportedName(const NameForm* form, std::string_view host_name);
 
 }  // namespace dos

@@ -27,7 +27,7 @@ bool MaskAdmits(uint16_t mask, uint8_t attribute) {
   return (attribute & kMaskedAttributes & ~mask) == 0;
 }
 
-FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamps) {
+FoundEntry EntryOf(const struct stat& info, const ShortNameText& name, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = AttributeOf(info);
   entry.stamp = stamps.FromHostTime(info.st_mtime);
@@ -37,7 +37,7 @@ FoundEntry EntryOf(const struct stat& info, std::string name, LocalStamps& stamp
     const auto size = static_cast<uint64_t>(info.st_size);
     entry.size = static_cast<uint32_t>(size > kLargest ? kLargest : size);
   }
-  entry.name = std::move(name);
+  entry.name = name;
   return entry;
 }
 
@@ -45,7 +45,7 @@ FoundEntry DeviceEntry(std::string_view device, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = kDeviceAttribute;
   entry.stamp = stamps.FromHostTime(std::time(nullptr));
-  entry.name = std::string(device);
+  entry.name = ShortNameText(device);
   return entry;
 }
 
@@ -71,7 +71,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
       const struct stat& info = ahead->stat->info;
       if (MaskAdmits(mask, AttributeOf(info))) {
         state_ = SearchStateOf(ahead->name->drive, ahead->name->pattern, mask);
-        FoundEntry entry = EntryOf(info, ahead->name->reported, stamps_);
+        FoundEntry entry = EntryOf(info, ShortNameText(ahead->name->reported), stamps_);
         resolver_.TakeWholeAnswer();
         return entry;
       }
@@ -117,7 +117,7 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
       if (!FormMatches(pattern, DotForm(dots))) continue;
       const HostStat answer = StatHostPath(JoinHostPath(directory.host_path, dots));
       if (answer.ok()) {
-        FoundEntry entry = EntryOf(answer.info, std::string(dots), stamps_);
+        FoundEntry entry = EntryOf(answer.info, ShortNameText(dots), stamps_);
         entry.attribute = kDirectoryAttribute;
         return entry;
       }

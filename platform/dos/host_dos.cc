@@ -8,6 +8,7 @@
 #include "dos/file_path.h"
 #include "dos/find_first.h"
 #include "dos/handle_table.h"
+#include "dos/held_length.h"
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
 #include "dos/replacement_file.h"
@@ -56,6 +57,7 @@ struct HostDos::State {
   PathResolver resolver;
   FindFirst find_first;
   HandleTable files;
+  HeldLength lengths;
   // The files that take their names when closed, by handle.
   std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
@@ -114,7 +116,9 @@ uint64_t HostDos::StatsTakenAhead() const {
 }
 
 void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterSet& out) {
-  RegisterSet registers = in;  // `in` and `out` may be one block
+  // Worked on in `out`, copied once: `in` and `out` may be one block.
+  if (&out != &in) out = in;
+  RegisterSet& registers = out;
   if (registers.ds == kKeepSegment) registers.ds = DataSegment::kSegment;
   if (registers.es == kKeepSegment) registers.es = kInitialExtraSegment;
   ServiceOutcome outcome{true, kInvalidFunctionCode};
@@ -133,7 +137,6 @@ void HostDos::CallDosService(uint8_t interrupt, const RegisterSet& in, RegisterS
   registers.ax = outcome.ax;
   registers.flags = outcome.failed ? static_cast<uint16_t>(registers.flags | kCarryFlag)
                                    : static_cast<uint16_t>(registers.flags & ~kCarryFlag);
-  out = registers;
 }
 
 DosResult<FileHandle> HostDos::Open(std::string_view name, OpenMode mode) {
@@ -171,9 +174,7 @@ DosStatus HostDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
 DosResult<int64_t> HostDos::Length(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
   if (!descriptor) return HostBadHandleError();
-  // Cheaper than asking for the file's attributes, and asked before every record of a large
-  // FAREA.DAT.
-  return SeekHostFileToEnd(*descriptor);
+  return state_->lengths.Of(*descriptor);
 }
 
 DosStatus HostDos::Truncate(FileHandle file) {
@@ -185,6 +186,7 @@ DosStatus HostDos::Truncate(FileHandle file) {
 DosStatus HostDos::Close(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Release(file);
   if (!descriptor) return HostBadHandleError();
+  state_->lengths.Forget(*descriptor);
   const DosStatus closed = CloseHostFile(*descriptor);
   const auto replacement = state_->replacements.find(file);
   if (replacement == state_->replacements.end()) return closed;

@@ -18,10 +18,15 @@ class HostFaults {
  public:
   // Notes that a call on `host_path` failed with `error`, unless the error only says that a
   // name does not exist or cannot (DOS's "File not found" and "Path not found").
-  void Note(const std::string& host_path, int error);
+  // Asked after every stat, so a success costs no call.
+  void Note(const std::string& host_path, int error) {
+    if (error != 0) NoteFailure(host_path, error);
+  }
   const std::vector<HostFault>& All() const { return faults_; }
 
  private:
+  void NoteFailure(const std::string& host_path, int error);
+
   std::vector<HostFault> faults_;
   std::unordered_set<std::string> noted_paths_;
 };

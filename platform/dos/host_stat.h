@@ -46,9 +46,9 @@ class KeptHostDirectory {
   KeptHostDirectory(KeptHostDirectory&& other) noexcept;
   KeptHostDirectory& operator=(KeptHostDirectory&& other) noexcept;
 
-  // The same answer as StatHostPath for `host_path`, whose last `name_length` characters are a
-  // name in this directory.
-  HostStat Stat(const std::string& host_path, size_t name_length) const;
+  // Puts the same answer as StatHostPath for `host_path`, whose last `name_length` characters
+  // are a name in this directory, into `answer` (asked for every lookup: no copy of the stat).
+  void Stat(const std::string& host_path, size_t name_length, HostStat& answer) const;
   bool IsOpen() const { return descriptor_ >= 0; }
 
  private:

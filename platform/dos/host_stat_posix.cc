@@ -84,17 +84,16 @@ KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexc
   return *this;
 }
 
-HostStat KeptHostDirectory::Stat(const std::string& host_path, size_t name_length) const {
+void KeptHostDirectory::Stat(const std::string& host_path, size_t name_length,
+                             HostStat& answer) const {
   if (descriptor_ < 0 || name_length == 0 || name_length >= host_path.size()) {
-    return StatHostPath(host_path);
+    answer = StatHostPath(host_path);
+    return;
   }
-  HostStat answer;
   // The name runs to the end of `host_path`, so it ends in the string's zero byte.
-  if (fstatat(descriptor_, host_path.c_str() + (host_path.size() - name_length), &answer.info, 0) !=
-      0) {
-    answer.error = errno;
-  }
-  return answer;
+  const bool failed = fstatat(descriptor_, host_path.c_str() + (host_path.size() - name_length),
+                              &answer.info, 0) != 0;
+  answer.error = failed ? errno : 0;
 }
 
 }  // namespace dos

@@ -75,8 +75,9 @@ KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept = defau
 
 KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept = default;
 
-HostStat KeptHostDirectory::Stat(const std::string& host_path, size_t /*name_length*/) const {
-  return StatHostPath(host_path);
+void KeptHostDirectory::Stat(const std::string& host_path, size_t /*name_length*/,
+                             HostStat& answer) const {
+  answer = StatHostPath(host_path);
 }
 
 }  // namespace dos

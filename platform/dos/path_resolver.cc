@@ -153,7 +153,7 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
   name.host_name = text;
   name.host_form = &name.form;
   KeepDescriptor(*directories);
-  name.info = StatCandidate(&directories->kept, text.size()) ? &info_ : nullptr;
+  name.info = StatCandidate(&directories->kept, text.size()) ? &answer_.info : nullptr;
   return true;
 }
 
@@ -168,7 +168,7 @@ bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_v
   PutHostPath(kept->host_path, *listed.name);
   name.host_name = *listed.name;
   name.host_form = listed.form;
-  name.info = StatCandidate(kept->descriptor, listed.name->size()) ? &info_ : nullptr;
+  name.info = StatCandidate(kept->descriptor, listed.name->size()) ? &answer_.info : nullptr;
   return true;
 }
 
@@ -189,21 +189,21 @@ void PathResolver::KeepDescriptor(DirectoriesAsWritten& directories) {
 }
 
 bool PathResolver::StatCandidate(const KeptHostDirectory* directory, size_t name_length) {
-  HostStat answer;
-  if (ahead_ != nullptr && ahead_->Answer(host_path_, answer)) return TakeStat(answer);
-  if (directory != nullptr) return TakeStat(directory->Stat(host_path_, name_length));
-  return StatNow();
+  if (ahead_ != nullptr && ahead_->Answer(host_path_, answer_)) return TookStat();
+  if (directory == nullptr) return StatNow();
+  directory->Stat(host_path_, name_length, answer_);
+  return TookStat();
 }
 
 bool PathResolver::StatNow() {
-  return TakeStat(StatHostPath(host_path_));
+  answer_ = StatHostPath(host_path_);
+  return TookStat();
 }
 
-bool PathResolver::TakeStat(const HostStat& answer) {
-  info_ = answer.info;
-  errno = answer.error;
-  faults_.Note(host_path_, answer.error);
-  return answer.ok();
+bool PathResolver::TookStat() {
+  errno = answer_.error;
+  faults_.Note(host_path_, answer_.error);
+  return answer_.ok();
 }
 
 bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host,
@@ -216,7 +216,7 @@ bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& hos
   // As FindEntry finds a name statted as written.
   spelt.drive = path.drive;
   spelt.pattern = name.form.value_or(NameForm{});
-  spelt.reported = ReportedName(name.is_short_name ? &*name.form : nullptr, name.text);
+  spelt.reported = ReportedName(name.is_short_name ? &*name.form : nullptr, name.text).View();
   spelt.known = true;
   return true;
 }
@@ -270,7 +270,7 @@ bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirect
   // As FindEntry finds a name in the kept listing of its remembered directory.
   spelt.drive = path.drive;
   spelt.pattern = name.form.value_or(NameForm{});
-  spelt.reported = ReportedName(listed.form, *listed.name);
+  spelt.reported = ReportedName(listed.form, *listed.name).View();
   spelt.known = true;
   return true;
 }

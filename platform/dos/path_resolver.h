@@ -140,7 +140,7 @@ class PathResolver {
     // Its kept listing once one is read; it lasts as long as the directory is remembered.
     mutable const DirectoryListing* listing = nullptr;
   };
-  // A host name found in a directory; its host path is in `host_path_`, its stat in `info_`.
+  // A host name found in a directory; its host path is in `host_path_`, its stat in `answer_`.
   struct NameMatch {
     std::string_view host_name;
     const NameForm* short_form = nullptr;
@@ -148,7 +148,7 @@ class PathResolver {
 
   // The host directory a path starts from; nothing for a drive that is not mapped.
   const std::string* Base(const DosPath& path) const;
-  // True when every component exists under exactly its own name: `host_path_` and `info_`
+  // True when every component exists under exactly its own name: `host_path_` and `answer_`
   // then hold its host path and stat. False too for wildcards and names beginning with ".".
   bool LiteralPath(const DosPath& path);
   // The remembered host directory of the path's directories (all components but the final
@@ -189,19 +189,19 @@ class PathResolver {
   // Puts `path` as written into `host`; false when a component cannot be a host name as it
   // stands (a wildcard, a name beginning with ".") or the drive is not mapped.
   bool SpeltPath(const DosPath& path, std::string& host) const;
-  // The stat of `host_path_` into `info_` on one of the two ways that predictions foresee: the
+  // The stat of `host_path_` into `answer_` on one of the two ways that predictions foresee: the
   // one taken ahead for it, or made now (through `directory` when given, whose name in it is
   // the last `name_length` characters).
   bool StatCandidate(const KeptHostDirectory* directory = nullptr, size_t name_length = 0);
-  // The stat of `host_path_` into `info_`, made now: step by step, nothing was foreseen.
+  // The stat of `host_path_` into `answer_`, made now: step by step, nothing was foreseen.
   bool StatNow();
-  // Puts `answer` into `info_`, errno and the faults.
-  bool TakeStat(const HostStat& answer);
+  // Puts the stat just made into `answer_` into errno and the faults.
+  bool TookStat();
   // Remembers `path`'s directories as found at `resolved`, keeping a descriptor of a directory
   // found under other names than written.
   void Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact);
   HostEntry Found(const NameMatch& match) const {
-    return {true, host_path_, match.host_name, match.short_form, &info_};
+    return {true, host_path_, match.host_name, match.short_form, &answer_.info};
   }
 
   DriveMap drives_;
@@ -215,7 +215,7 @@ class PathResolver {
   // Reused for every lookup, so that a lookup does not allocate.
   std::string directory_key_;
   std::string host_path_;
-  struct stat info_ {};
+  HostStat answer_;  // filled in place by every stat a lookup makes
   StatAhead* ahead_ = nullptr;
   // By the text before a search path's final name; what it spells never changes.
   static constexpr size_t kMostSpeltDirectoryTexts = 1024;
@@ -240,7 +240,8 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
   if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
   const HeldDirectory* held = Remembered(path);
-  if ((held == nullptr || held->exact) && !first_way_made && LiteralPath(path) && accept(info_)) {
+  if ((held == nullptr || held->exact) && !first_way_made && LiteralPath(path) &&
+      accept(answer_.info)) {
     return Found({name.text, written_form});
   }
   // The first way for a directory remembered under other names than written.
@@ -250,7 +251,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
       if (listed.name) {
         host_path_ = held->host_path;
         AppendHostName(host_path_, *listed.name);
-        if (StatCandidate(&held->kept, listed.name->size()) && accept(info_)) {
+        if (StatCandidate(&held->kept, listed.name->size()) && accept(answer_.info)) {
           return Found({*listed.name, listed.form});
         }
       }
@@ -277,7 +278,7 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
   const auto try_name = [&](std::string_view candidate) {
     host_path_ = directory;
     AppendHostName(host_path_, candidate);
-    return StatNow() && accept(info_);
+    return StatNow() && accept(answer_.info);
   };
   if (try_name(name)) return NameMatch{name, short_form};
   const DirectoryListing* listing = listings_.Find(directory);

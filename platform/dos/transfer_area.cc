@@ -1,7 +1,6 @@
 #include "dos/transfer_area.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace dos {
@@ -32,9 +31,10 @@ void WriteTransferArea(const SearchState& state, const FoundEntry& entry,
   PutLittleEndian(area.subspan(kTimeOffset), entry.stamp.time, 2);
   PutLittleEndian(area.subspan(kDateOffset), entry.stamp.date, 2);
   PutLittleEndian(area.subspan(kSizeOffset), entry.size, 4);
-  assert(entry.name.size() < kNameFieldSize);
-  std::memcpy(area.data() + kNameOffset, entry.name.data(), entry.name.size());
-  area[kNameOffset + entry.name.size()] = 0;
+  const std::string_view name = entry.name.View();
+  static_assert(ShortNameText::kMostLength < kNameFieldSize);
+  std::memcpy(area.data() + kNameOffset, name.data(), name.size());
+  area[kNameOffset + name.size()] = 0;
 }
 
 std::string TransferAreaView::Name() const {

@@ -24,7 +24,7 @@ struct FoundEntry {
   uint8_t attribute = 0;
   DosTimestamp stamp;
   uint32_t size = 0;
-  std::string name;  // NAME.EXT in capitals, at most 12 characters
+  ShortNameText name;  // NAME.EXT in capitals
 };
 
 // What the search state bytes hold: the drive (1 = A:, 0 = a host path), the searched name's

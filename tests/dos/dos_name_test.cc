@@ -51,7 +51,7 @@ TEST(DosNameTest, FormsAreReportedAsNameDotExtension) {
   for (const Case& c : cases) {
     NameForm form;
     std::copy_n(c.form, form.size(), form.begin());
-    EXPECT_EQ(dos::NameFromForm(form), c.name) << c.form;
+    EXPECT_EQ(dos::NameFromForm(form).View(), c.name) << c.form;
   }
 }
 
@@ -94,10 +94,10 @@ TEST(DosNameTest, QuestionMarksMatchAnyCharacterOfTheFormBlanksIncluded) {
 }
 
 TEST(DosNameTest, LongHostNamesAreReportedCutTo83InCapitals) {
-  EXPECT_EQ(CutToShortName("longer name.text"), "LONGER N.TEX");
-  EXPECT_EQ(CutToShortName("archive.tar.gz"), "ARCHIVE.TAR");
-  EXPECT_EQ(CutToShortName("trail."), "TRAIL");
-  EXPECT_EQ(CutToShortName("verylongname"), "VERYLONG");
+  EXPECT_EQ(CutToShortName("longer name.text").View(), "LONGER N.TEX");
+  EXPECT_EQ(CutToShortName("archive.tar.gz").View(), "ARCHIVE.TAR");
+  EXPECT_EQ(CutToShortName("trail.").View(), "TRAIL");
+  EXPECT_EQ(CutToShortName("verylongname").View(), "VERYLONG");
 }
 
 }  // namespace
