@@ -58,7 +58,8 @@ TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsT
 // Whether `pid` holds a file lease, as /proc/locks lists them.
 bool HoldsLease(int pid) {
   std::ifstream locks("/proc/locks");
-  const std::string holder = " " + std::to_string(pid) + " ";
+  std::string holder = " ";
+  holder.append(std::to_string(pid)).append(" ");
   for (std::string line; std::getline(locks, line);) {
     if (line.find("LEASE") != std::string::npos && line.find(holder) != std::string::npos) {
       return true;
@@ -69,7 +70,9 @@ bool HoldsLease(int pid) {
 
 // The state letter of /proc/<pid>/stat: T while stopped.
 char ProcessState(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string path = "/proc/";
+  path.append(std::to_string(pid)).append("/stat");
+  std::ifstream stat(path);
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t after_name = text.rfind(") ");
   return after_name == std::string::npos || after_name + 2 >= text.size() ? '?'
