@@ -1,6 +1,7 @@
 #include "planner/run_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "dos/replacement_file.h"
@@ -163,11 +164,10 @@ void RunDriver::ExamineArea(int32_t record_number) {
   needs_work_ = ListIsNewer(list_stamp_, index_stamp_);
 
   PlaceCursor(report_row_, 1);
-  console_.Print(farea::CutAtNul(record.AreaName()).substr(0, kShownNameWidth));
-  console_.TabTo(kListStampColumn);
-  console_.Print(list_stamp_);
-  console_.TabTo(kIndexColumn);
-  console_.Print(index_stamp_);
+  const std::array<console::PlacedText, 2> stamps = {
+      console::PlacedText{list_stamp_, kListStampColumn},
+      console::PlacedText{index_stamp_, kIndexColumn}};
+  console_.PrintAtColumns(farea::CutAtNul(record.AreaName()).substr(0, kShownNameWidth), stamps);
   if (needs_work_) {
     ++areas_to_revise_;
     ++report_row_;

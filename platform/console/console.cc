@@ -5,6 +5,25 @@
 #include "console/console_integer.h"
 
 namespace console {
+namespace {
+
+// The row on `out` (the screen model or the plain stream), as its pieces would lay it out.
+template <typename Output>
+void PrintRow(Output& out, const RowText& row, std::string_view first,
+              std::span<const PlacedText> rest) {
+  if (row.Fits() && out.PrintBeginsLine(first.size())) {
+    out.BeginLine();
+    out.Print(row.View());
+    return;
+  }
+  out.Print(first);
+  for (const PlacedText& placed : rest) {
+    out.TabTo(placed.column);
+    out.Print(placed.text);
+  }
+}
+
+}  // namespace
 
 Console::Console() = default;
 
@@ -25,6 +44,13 @@ void Console::Clear() {
 void Console::EndLine() {
   screen_.EndLine();
   if (stream_ != nullptr) return stream_->EndLine();
+  Refresh();
+}
+
+void Console::PrintAtColumns(std::string_view first, std::span<const PlacedText> rest) {
+  const RowText row(first, rest);
+  PrintRow(screen_, row, first, rest);
+  if (stream_ != nullptr) return PrintRow(*stream_, row, first, rest);
   Refresh();
 }
 

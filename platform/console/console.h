@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "console/plain_stream.h"
+#include "console/row_text.h"
 #include "console/screen_model.h"
 #include "console/screen_view.h"
 
@@ -30,6 +32,9 @@ class Console {
   void Print(std::string_view text);
   void EndLine();
   void TabTo(int column);
+  // Print(first), then for each of `rest` TabTo(its column) and Print(its text): where the
+  // first text begins a line and the row fits, the whole row is one copy into each output.
+  void PrintAtColumns(std::string_view first, std::span<const PlacedText> rest);
   // A blank (or "-"), the digits and a blank, printed as one text.
   void PrintInteger(int32_t value);
   // Writes out every buffered byte; the terminal's cursor stands where the model's does.

@@ -62,6 +62,15 @@ class PlainStream {
   void EndLine();
   // Blanks up to the column; from beyond it, a new line first.
   void TabTo(int column);
+  // Whether a text of `length` printed now begins a line: at the stream's start or after a
+  // line end, or on the new line the print starts.
+  bool PrintBeginsLine(std::size_t length) const {
+    return column_ == 1 || TextStartsNewLine(length, column_);
+  }
+  // Ends the line unless the stream stands at the start of one.
+  void BeginLine() {
+    if (column_ != 1) EndLine();
+  }
   void Flush();
   int Error() const { return sink_->Error(); }
 

@@ -39,6 +39,16 @@ void ScreenModel::EndLine() {
   ++version_;
 }
 
+bool ScreenModel::PrintBeginsLine(std::size_t length) const {
+  if (cursor_column_ == 1 && !wrap_pending_) return true;
+  // A pending wrap puts even a single character on the next line.
+  return length != 0 && (wrap_pending_ || TextStartsNewLine(length, cursor_column_));
+}
+
+void ScreenModel::BeginLine() {
+  if (cursor_column_ != 1 || wrap_pending_) EndLine();
+}
+
 void ScreenModel::TabByRules(int column) {
   if (cursor_column_ == column) return;
   if (cursor_column_ > column) EndLine();

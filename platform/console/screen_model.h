@@ -26,6 +26,11 @@ class ScreenModel {
   void Print(std::string_view text);
   void EndLine();
   void TabTo(int column);
+  // Whether a text of `length` printed now begins in column 1: where the cursor stands, or on
+  // the new line the print starts.
+  bool PrintBeginsLine(std::size_t length) const;
+  // Ends the line unless the cursor stands in column 1, where a print that begins a line starts.
+  void BeginLine();
 
   // Rows and columns count from 1.
   uint8_t Cell(int row, int column) const;

@@ -8,6 +8,7 @@
 #include "dos/file_path.h"
 #include "dos/find_first.h"
 #include "dos/handle_table.h"
+#include "dos/held_length.h"
 #include "dos/host_file.h"
 #include "dos/path_resolver.h"
 #include "dos/replacement_file.h"
@@ -56,6 +57,7 @@ struct HostDos::State {
   PathResolver resolver;
   FindFirst find_first;
   HandleTable files;
+  HeldLength lengths;
   // The files that take their names when closed, by handle.
   std::unordered_map<FileHandle, ReplacementFile> replacements;
   uint16_t transfer_area;
@@ -172,9 +174,7 @@ DosStatus HostDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
 DosResult<int64_t> HostDos::Length(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
   if (!descriptor) return HostBadHandleError();
-  // Cheaper than asking for the file's attributes, and asked before every record of a large
-  // FAREA.DAT.
-  return SeekHostFileToEnd(*descriptor);
+  return state_->lengths.Of(*descriptor);
 }
 
 DosStatus HostDos::Truncate(FileHandle file) {
@@ -186,6 +186,7 @@ DosStatus HostDos::Truncate(FileHandle file) {
 DosStatus HostDos::Close(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Release(file);
   if (!descriptor) return HostBadHandleError();
+  state_->lengths.Forget(*descriptor);
   const DosStatus closed = CloseHostFile(*descriptor);
   const auto replacement = state_->replacements.find(file);
   if (replacement == state_->replacements.end()) return closed;
