@@ -18,6 +18,20 @@ namespace {
 std::atomic<int> leased_descriptor{-1};
 std::atomic<bool> lease_broken{false};
 
+// ThreadSanitizer runs a signal's handler at points of its own, never inside a system call:
+// a truncation made by the thread that holds the lease would wait for the kernel to take it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kLeases = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kLeases = false;
+#else
+constexpr bool kLeases = true;
+#endif
+#else
+constexpr bool kLeases = true;
+#endif
+
 int LeaseSignal() {
   return SIGRTMIN;
 }
@@ -74,7 +88,9 @@ bool LocalFilesystem(int descriptor) {
 
 // Takes a read lease on `descriptor` and answers its length under it, or false.
 bool TakeLease(int descriptor, int64_t& length) {
-  if (!LocalFilesystem(descriptor) || !Handle(LeaseSignal()) || !Handle(SIGIO)) return false;
+  if (!kLeases || !LocalFilesystem(descriptor) || !Handle(LeaseSignal()) || !Handle(SIGIO)) {
+    return false;
+  }
   if (fcntl(descriptor, F_SETSIG, LeaseSignal()) != 0 ||
       fcntl(descriptor, F_SETOWN, getpid()) != 0) {
     return false;
