@@ -11,18 +11,4 @@ uint16_t DataSegment::Reserve(uint16_t size) {
   return offset;
 }
 
-std::span<uint8_t> DataSegment::Bytes(uint16_t offset, uint16_t size) {
-  assert(size_t{offset} + size <= kSize);
-  return std::span<uint8_t>(bytes_).subspan(offset, size);
-}
-
-std::span<const uint8_t> DataSegment::Bytes(uint16_t offset, uint16_t size) const {
-  assert(size_t{offset} + size <= kSize);
-  return std::span<const uint8_t>(bytes_).subspan(offset, size);
-}
-
-std::span<const uint8_t> DataSegment::From(uint16_t offset) const {
-  return std::span<const uint8_t>(bytes_).subspan(offset);
-}
-
 }  // namespace dos

@@ -158,14 +158,20 @@ bool FormMatches(const NameForm& pattern, const NameForm& name) {
 }
 
 ShortNameText NameFromForm(const NameForm& form) {
+  // Made for every name a search reports: whole fields copied (fixed sizes are a few moves),
+  // then cut where their padding begins.
   size_t base = kNameFieldLength;
   while (base > 0 && form[base - 1] == kPadding) --base;
   size_t extension = kExtensionFieldLength;
   while (extension > 0 && form[kNameFieldLength + extension - 1] == kPadding) --extension;
-  ShortNameText name(std::string_view(form.data(), base));
+  ShortNameText name;
+  std::copy_n(form.begin(), kNameFieldLength, name.bytes_.begin());
+  name.length_ = static_cast<uint8_t>(base);
   if (extension > 0) {
-    name.Append(kExtensionDot);
-    name.Append(std::string_view(form.data() + kNameFieldLength, extension));
+    name.bytes_[base] = kExtensionDot;
+    std::copy_n(form.begin() + kNameFieldLength, kExtensionFieldLength,
+                name.bytes_.begin() + base + 1);
+    name.length_ = static_cast<uint8_t>(base + 1 + extension);
   }
   return name;
 }

@@ -40,6 +40,7 @@ class ShortNameText {
   friend bool operator==(const ShortNameText& name, std::string_view text) {
     return name.View() == text;
   }
+  friend ShortNameText NameFromForm(const NameForm& form);
 
  private:
   std::array<char, kMostLength> bytes_{};

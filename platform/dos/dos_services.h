@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -53,10 +54,19 @@ class DataSegment {
 
   // Sets aside `size` bytes (zero at start) and returns their offset.
   uint16_t Reserve(uint16_t size);
-  std::span<uint8_t> Bytes(uint16_t offset, uint16_t size);
-  std::span<const uint8_t> Bytes(uint16_t offset, uint16_t size) const;
+  // Asked several times a lookup, so kept where callers inline them.
+  std::span<uint8_t> Bytes(uint16_t offset, uint16_t size) {
+    assert(size_t{offset} + size <= kSize);
+    return std::span<uint8_t>(bytes_).subspan(offset, size);
+  }
+  std::span<const uint8_t> Bytes(uint16_t offset, uint16_t size) const {
+    assert(size_t{offset} + size <= kSize);
+    return std::span<const uint8_t>(bytes_).subspan(offset, size);
+  }
   // All bytes from `offset` to the end of the segment.
-  std::span<const uint8_t> From(uint16_t offset) const;
+  std::span<const uint8_t> From(uint16_t offset) const {
+    return std::span<const uint8_t>(bytes_).subspan(offset);
+  }
 
  private:
   std::array<uint8_t, kSize> bytes_{};

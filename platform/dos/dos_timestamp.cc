@@ -73,24 +73,27 @@ LocalStamps::Zone LocalStamps::CurrentZone() {
   return {tzname[0], tzname[1], timezone};
 }
 
-const LocalStamps::KeptHour* LocalStamps::Keep(std::time_t hour) {
-  KeptHour& slot = hours_[static_cast<size_t>(hour) % kKeptHours];
-  if (slot.hour == hour) return &slot;
+bool LocalStamps::Keep(std::time_t hour, KeptHour& slot) {
   const std::time_t first = hour * kSecondsPerHour;
   const std::time_t last = first + kSecondsPerHour - 1;
   std::tm at_first{};
   std::tm at_last{};
   if (localtime_r(&first, &at_first) == nullptr || localtime_r(&last, &at_last) == nullptr ||
       at_first.tm_gmtoff != at_last.tm_gmtoff) {
-    return nullptr;
+    return false;
   }
   const long offset = at_first.tm_gmtoff;
   if (!SameAsSystem(CivilOf(first + offset), at_first) ||
       !SameAsSystem(CivilOf(last + offset), at_last)) {
-    return nullptr;
+    return false;
   }
-  slot = {hour, offset};
-  return &slot;
+  const std::time_t day = FloorDivide(first + offset, kSecondsPerDay);
+  const Civil today = CivilOf(day * kSecondsPerDay);
+  const Civil tomorrow = CivilOf((day + 1) * kSecondsPerDay);
+  if (today.year < kFirstDosYear || tomorrow.year > kLastYear) return false;
+  slot = {hour, first + offset - day * kSecondsPerDay, PackDate(today.year, today.month, today.day),
+          PackDate(tomorrow.year, tomorrow.month, tomorrow.day)};
+  return true;
 }
 
 DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
@@ -101,21 +104,18 @@ DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
     zone_ = zone;
     hours_.fill({});
   }
-  const KeptHour* kept = Keep(FloorDivide(when, kSecondsPerHour));
-  if (kept == nullptr) return TimestampFromHostTime(when);
-  const std::time_t local = when + kept->offset;
-  const std::time_t day = FloorDivide(local, kSecondsPerDay);
-  // A board's files share few days: their calendar is kept, as the hours are.
-  KeptDay& kept_day = days_[static_cast<size_t>(day) % kKeptDays];
-  if (kept_day.day != day) {
-    const Civil civil = CivilOf(day * kSecondsPerDay);
-    if (civil.year < kFirstDosYear || civil.year > kLastYear) return TimestampFromHostTime(when);
-    kept_day = {day, PackDate(civil.year, civil.month, civil.day)};
+  const std::time_t hour = when / kSecondsPerHour;  // `when` is not negative here
+  KeptHour& kept = hours_[static_cast<size_t>(hour) % kKeptHours];
+  if (kept.hour != hour && !Keep(hour, kept)) return TimestampFromHostTime(when);
+  std::time_t seconds = kept.first_second + (when - hour * kSecondsPerHour);
+  uint16_t date = kept.date;
+  if (seconds >= kSecondsPerDay) {
+    seconds -= kSecondsPerDay;
+    date = kept.next_date;
   }
-  const std::time_t seconds = local - day * kSecondsPerDay;
-  return {kept_day.date, PackTime(static_cast<int>(seconds / kSecondsPerHour),
-                                  static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
-                                  static_cast<int>(seconds % kSecondsPerMinute))};
+  return {date, PackTime(static_cast<int>(seconds / kSecondsPerHour),
+                         static_cast<int>(seconds % kSecondsPerHour / kSecondsPerMinute),
+                         static_cast<int>(seconds % kSecondsPerMinute))};
 }
 
 }  // namespace dos

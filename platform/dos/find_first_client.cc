@@ -7,8 +7,9 @@ namespace dos {
 
 FindFirstClient::FindFirstClient(DosServices& dos, uint16_t search_path_room)
     : dos_(dos),
-      transfer_area_(dos.Memory().Reserve(kTransferAreaSize)),
-      search_path_(dos.Memory().Reserve(search_path_room)),
+      memory_(dos.Memory()),
+      transfer_area_(memory_.Reserve(kTransferAreaSize)),
+      search_path_(memory_.Reserve(search_path_room)),
       search_path_room_(search_path_room) {}
 
 void FindFirstClient::SetTransferArea(uint16_t buffer_offset) {
@@ -24,7 +25,7 @@ SearchOutcome FindFirstClient::FindFirst(uint16_t mask, std::string_view search_
   if (search_path.size() >= search_path_room_) {
     return {false, DosError{DosFailure::kPathNotFound}.Code()};
   }
-  const std::span<uint8_t> text = dos_.Memory().Bytes(search_path_, search_path_room_);
+  const std::span<uint8_t> text = memory_.Bytes(search_path_, search_path_room_);
   std::memcpy(text.data(), search_path.data(), search_path.size());
   text[search_path.size()] = 0;
   in_.ds = DataSegment::kSegment;
@@ -36,7 +37,7 @@ SearchOutcome FindFirstClient::FindFirst(uint16_t mask, std::string_view search_
 
 TransferAreaView FindFirstClient::TransferArea() {
   return TransferAreaView(
-      dos_.Memory().Bytes(transfer_area_, kTransferAreaSize).subspan<0, kTransferAreaSize>());
+      memory_.Bytes(transfer_area_, kTransferAreaSize).subspan<0, kTransferAreaSize>());
 }
 
 void FindFirstClient::LookAhead(std::span<const std::string_view> search_paths) {

@@ -45,6 +45,8 @@ class FindFirstClient {
 
  private:
   DosServices& dos_;
+  // The services' one data segment, asked for once: it stays where it is as long as they do.
+  DataSegment& memory_;
   uint16_t transfer_area_;
   uint16_t search_path_;
   uint16_t search_path_room_;

@@ -49,6 +49,9 @@ class KeptHostDirectory {
   // Puts the same answer as StatHostPath for `host_path`, whose last `name_length` characters
   // are a name in this directory, into `answer` (asked for every lookup: no copy of the stat).
   void Stat(const std::string& host_path, size_t name_length, HostStat& answer) const;
+  // The same answer for `name`, a name in this directory ended by a zero byte, into `answer`;
+  // false, with nothing asked, when the directory is not kept open.
+  bool StatName(const char* name, HostStat& answer) const;
   bool IsOpen() const { return descriptor_ >= 0; }
 
  private:

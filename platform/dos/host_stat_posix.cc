@@ -86,14 +86,17 @@ KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexc
 
 void KeptHostDirectory::Stat(const std::string& host_path, size_t name_length,
                              HostStat& answer) const {
-  if (descriptor_ < 0 || name_length == 0 || name_length >= host_path.size()) {
-    answer = StatHostPath(host_path);
-    return;
-  }
   // The name runs to the end of `host_path`, so it ends in the string's zero byte.
-  const bool failed = fstatat(descriptor_, host_path.c_str() + (host_path.size() - name_length),
-                              &answer.info, 0) != 0;
-  answer.error = failed ? errno : 0;
+  if (name_length == 0 || name_length >= host_path.size() ||
+      !StatName(host_path.c_str() + (host_path.size() - name_length), answer)) {
+    answer = StatHostPath(host_path);
+  }
+}
+
+bool KeptHostDirectory::StatName(const char* name, HostStat& answer) const {
+  if (descriptor_ < 0) return false;
+  answer.error = fstatat(descriptor_, name, &answer.info, 0) != 0 ? errno : 0;
+  return true;
 }
 
 }  // namespace dos

@@ -80,4 +80,8 @@ void KeptHostDirectory::Stat(const std::string& host_path, size_t /*name_length*
   answer = StatHostPath(host_path);
 }
 
+bool KeptHostDirectory::StatName(const char* /*name*/, HostStat& /*answer*/) const {
+  return false;
+}
+
 }  // namespace dos

@@ -1,6 +1,7 @@
 #include "dos/path_resolver.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -149,11 +150,12 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
     directories = &spelt_scratch_;
   }
   if (!directories->spelt) return false;
-  PutHostPath(directories->host_path, text);
   name.host_name = text;
   name.host_form = &name.form;
   KeepDescriptor(*directories);
-  name.info = StatCandidate(&directories->kept, text.size()) ? &answer_.info : nullptr;
+  name.info = StatInDirectory(directories->host_path, &directories->kept, text, false)
+                  ? &answer_.info
+                  : nullptr;
   return true;
 }
 
@@ -165,11 +167,35 @@ bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_v
   if (kept == nullptr) return false;
   const ListedMatch listed = kept->listing->Resolve(text, name.form);
   if (!listed.name) return true;
-  PutHostPath(kept->host_path, *listed.name);
   name.host_name = *listed.name;
   name.host_form = listed.form;
-  name.info = StatCandidate(kept->descriptor, listed.name->size()) ? &answer_.info : nullptr;
+  // A listing ends each name it holds with a zero byte.
+  name.info = StatInDirectory(kept->host_path, kept->descriptor, *listed.name, true) ? &answer_.info
+                                                                                     : nullptr;
   return true;
+}
+
+bool PathResolver::StatInDirectory(const std::string& directory_path,
+                                   const KeptHostDirectory* directory, std::string_view name,
+                                   bool zero_after_name) {
+  // Room for a valid 8.3 name and its zero byte.
+  std::array<char, ShortNameText::kMostLength + 1> copied;
+  const char* terminated = zero_after_name ? name.data() : nullptr;
+  if (terminated == nullptr && name.size() < copied.size()) {
+    name.copy(copied.data(), name.size());
+    copied[name.size()] = '\0';
+    terminated = copied.data();
+  }
+  if (ahead_ == nullptr && directory != nullptr && terminated != nullptr &&
+      directory->StatName(terminated, answer_)) {
+    errno = answer_.error;
+    if (answer_.ok()) return true;
+    PutHostPath(directory_path, name);
+    faults_.Note(host_path_, answer_.error);
+    return false;
+  }
+  PutHostPath(directory_path, name);
+  return StatCandidate(directory, name.size());
 }
 
 void PathResolver::PutHostPath(const std::string& directory, std::string_view name) {

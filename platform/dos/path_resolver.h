@@ -177,6 +177,13 @@ class PathResolver {
   // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
   // final name, whose form `name` holds.
   bool StatInKeptListing(std::string_view search_path, std::string_view text, ShortNameFound& name);
+  // The stat of `name` in the host directory `directory_path` (kept open as `directory`, when
+  // it is) into `answer_`, as StatCandidate makes it for their joined path. Asked for every
+  // lookup: while no stats are taken ahead, a name in an open directory is statted by itself
+  // and the joined path is put into `host_path_` only for a failure, to be noted with it.
+  // `zero_after_name`: a zero byte follows `name` where it lies.
+  bool StatInDirectory(const std::string& directory_path, const KeptHostDirectory* directory,
+                       std::string_view name, bool zero_after_name);
   // Puts `directory` and `name` joined by one "/" into `host_path_`.
   void PutHostPath(const std::string& directory, std::string_view name);
   // Opens the descriptor of `directories`, the first time only, while fewer than the most are
