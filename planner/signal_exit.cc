@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "console/terminal_restore.h"
+#include "dos/held_length.h"
 #include "dos/replacement_file.h"
 
 namespace planner {
@@ -37,6 +38,7 @@ void EndBySignal(int signal_number) {
 
 void StopBySignal(int signal_number) {
   console::RestoreTerminal();
+  dos::LetGoOfHeldLength();
   RaiseWithDefaultAction(signal_number);
   // Continued: the handler is ours again.
   Install(signal_number, StopBySignal);

@@ -16,6 +16,10 @@
 
 namespace dos {
 
+// Lets go of the lease now, from a signal handler too: before the process stops, so that no
+// other program waits on a stopped one. The length is asked of the system from the next call.
+void LetGoOfHeldLength();
+
 class HeldLength {
  public:
   HeldLength() = default;

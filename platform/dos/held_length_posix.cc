@@ -22,16 +22,19 @@ int LeaseSignal() {
   return SIGRTMIN;
 }
 
+void LetGoOf(int descriptor) {
+  lease_broken.store(true);
+  // The program that waits goes on from here; the walk asks the system from its next call.
+  fcntl(descriptor, F_SETLEASE, F_UNLCK);
+}
+
 void LetGo(int, siginfo_t* info, void*) {
   const int saved = errno;
   const int descriptor = leased_descriptor.load();
   // SIGIO comes instead of the chosen signal when the queue of those is full, without a
   // descriptor: it lets go too.
-  if (descriptor >= 0 &&
-      (info == nullptr || info->si_signo == SIGIO || info->si_fd == descriptor)) {
-    lease_broken.store(true);
-    // The program that waits goes on from here; the walk asks the system from its next call.
-    fcntl(descriptor, F_SETLEASE, F_UNLCK);
+  if (descriptor >= 0 && (info->si_signo == SIGIO || info->si_fd == descriptor)) {
+    LetGoOf(descriptor);
   }
   errno = saved;
 }
@@ -97,6 +100,13 @@ bool TakeLease(int descriptor, int64_t& length) {
 }
 
 }  // namespace
+
+void LetGoOfHeldLength() {
+  const int saved = errno;
+  const int descriptor = leased_descriptor.load();
+  if (descriptor >= 0) LetGoOf(descriptor);
+  errno = saved;
+}
 
 HeldLength::~HeldLength() {
   Forget(held_);

@@ -4,6 +4,8 @@ namespace dos {
 
 // Windows has no lease that tells a reader of a coming change in time: every answer asks.
 
+void LetGoOfHeldLength() {}
+
 HeldLength::~HeldLength() = default;
 
 DosResult<int64_t> HeldLength::Of(HostDescriptor file) {

@@ -1,11 +1,14 @@
-// A signal that ends the run during its walk over FAREA.DAT: the temporary batch file is
-// removed, kormakx.bat stays as it was, and the process ends by that signal.
+// Signals during the walk over FAREA.DAT: one that ends the run removes the temporary batch
+// file, keeps kormakx.bat as it was and ends the process by that signal; a stopped run holds
+// no other program back from FAREA.DAT.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/host/host_process.h"
@@ -16,22 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Millions of empty records, as holes of a sparse file: a walk long enough to be interrupted.
+constexpr off_t kRecords = 4'000'000;
+constexpr off_t kRecordSize = 1280;
+
+void WriteLongAreaFile(const fs::path& file) {
+  const int farea = open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(farea, 0);
+  ASSERT_EQ(ftruncate(farea, kRecords * kRecordSize), 0);
+  close(farea);
+}
+
 // Whether a temporary batch file stands beside kormakx.bat.
 bool TemporaryFileExists(const fs::path& dir) {
   return !host_tests::TemporaryFiles(dir).empty();
 }
 
 TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsTheOldPlan) {
-  // Millions of empty records, as holes of a sparse file: a walk long enough to be interrupted.
-  constexpr off_t kRecords = 4'000'000;
-  constexpr off_t kRecordSize = 1280;
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal_number));
     const testing_support::TempDir dir;
-    const int farea = open((dir.path() / "FAREA.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(farea, 0);
-    ASSERT_EQ(ftruncate(farea, kRecords * kRecordSize), 0);
-    close(farea);
+    WriteLongAreaFile(dir.path() / "FAREA.DAT");
     dir.Write("kormakx.bat", "DUNVREL /F:7\r\n");
     bool interrupted_mid_walk = false;
     const run_tests::ProcessResult result = run_tests::RunKormak(
@@ -45,6 +53,71 @@ TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsT
     EXPECT_FALSE(TemporaryFileExists(dir.path()));
     EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:7\r\n");
   }
+}
+
+// Whether `pid` holds a file lease, as /proc/locks lists them.
+bool HoldsLease(int pid) {
+  std::ifstream locks("/proc/locks");
+  std::string holder = " ";
+  holder.append(std::to_string(pid)).append(" ");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("LEASE") != std::string::npos && line.find(holder) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The state letter of /proc/<pid>/stat: T while stopped.
+char ProcessState(int pid) {
+  std::string path = "/proc/";
+  path.append(std::to_string(pid)).append("/stat");
+  std::ifstream stat(path);
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t after_name = text.rfind(") ");
+  return after_name == std::string::npos || after_name + 2 >= text.size() ? '?'
+                                                                          : text[after_name + 2];
+}
+
+TEST(WalkSignalTest, AStoppedRunHoldsNoOtherProgramBackFromCuttingTheAreaFile) {
+  const testing_support::TempDir dir;
+  const fs::path farea = dir.path() / "FAREA.DAT";
+  WriteLongAreaFile(farea);
+  {
+    const int probe = open(farea.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool leases = fcntl(probe, F_SETLEASE, F_RDLCK) == 0;
+    close(probe);
+    if (!leases) GTEST_SKIP() << "no file leases on the filesystem of " << dir.path();
+  }
+  constexpr auto kPatience = std::chrono::seconds(10);
+  bool leased = false;
+  bool stopped = false;
+  bool cut_while_stopped = false;
+  const run_tests::ProcessResult result = run_tests::RunKormak(
+      dir.path(), {}, host_tests::kInUtc,
+      {.while_running =
+           [&](int pid) {
+             leased = testing_support::WaitUntil([&] { return HoldsLease(pid); }, kPatience);
+             kill(pid, SIGTSTP);
+             stopped =
+                 testing_support::WaitUntil([&] { return ProcessState(pid) == 'T'; }, kPatience);
+             // Another program cuts FAREA.DAT to ten records while the run is stopped.
+             const pid_t cutter = fork();
+             if (cutter == 0) _exit(truncate(farea.c_str(), 10 * kRecordSize) == 0 ? 0 : 1);
+             int status = -1;
+             cut_while_stopped = testing_support::WaitUntil(
+                 [&] { return waitpid(cutter, &status, WNOHANG) == cutter; }, kPatience);
+             kill(pid, SIGCONT);
+             if (!cut_while_stopped) waitpid(cutter, &status, 0);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+           },
+       .own_process_group = true});
+  ASSERT_TRUE(leased) << "the run took no lease on FAREA.DAT";
+  ASSERT_TRUE(stopped) << "SIGTSTP did not stop the run";
+  EXPECT_TRUE(cut_while_stopped);
+  // The run goes on after the cut: the records behind the new end are passed over.
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(fs::file_size(farea), 10U * kRecordSize);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ ProcessResult RunKormak(const std::filesystem::path& directory,
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    if (options.own_process_group && setpgid(0, 0) != 0) _exit(127);
     const int in = open("/dev/null", O_RDONLY);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||

@@ -20,6 +20,9 @@ struct RunOptions {
   std::vector<std::string> runner = {};
   // Called with the process id once kormak has started; the run is waited for after it.
   std::function<void(int)> while_running = {};
+  // A process group of its own, whose parent is in another: only there does a stop signal stop
+  // it when the tests run without job control (the group of a session's leader ignores it).
+  bool own_process_group = false;
 };
 
 struct ProcessResult {
