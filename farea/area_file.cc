@@ -8,15 +8,15 @@ namespace {
 
 constexpr char kSeparator = '\\';
 // The buffer before the first record is read.
-const FileAreaRecord kNoRecord;
+constexpr FileAreaRecord kNoRecord{};
 
 }  // namespace
 
 AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
     : dos_(dos),
       console_(console),
-      ahead_{std::vector<FileAreaRecord>(kReadAheadRecords)},
-      next_{std::vector<FileAreaRecord>(kReadAheadRecords)},
+      ahead_{std::make_unique_for_overwrite<FileAreaRecord[]>(kReadAheadRecords)},
+      next_{std::make_unique_for_overwrite<FileAreaRecord[]>(kReadAheadRecords)},
       record_(&kNoRecord) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
@@ -85,7 +85,7 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
 std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
   for (const Chunk* chunk : {&ahead_, &next_}) {
     if (!chunk->Holds(number)) continue;
-    return std::span<const FileAreaRecord>(chunk->records)
+    return std::span<const FileAreaRecord>(chunk->records.get(), kReadAheadRecords)
         .subspan(static_cast<size_t>(number - chunk->first),
                  static_cast<size_t>(chunk->first + chunk->count - number));
   }
@@ -99,7 +99,7 @@ dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length)
   const auto count = static_cast<size_t>(
       std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
   static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
-  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.data()),
+  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.get()),
                                 count * kRecordSize);
   dos::DosResult<size_t> read =
       dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize), into);

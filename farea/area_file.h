@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "dos/dos_services.h"
@@ -42,9 +42,9 @@ class AreaFile {
 
  private:
   dos::DosStatus Open(const std::string& name);
-  // Records read ahead, from `first` on, `count` of them.
+  // Records read ahead, from `first` on, `count` of them, in room for kReadAheadRecords.
   struct Chunk {
-    std::vector<FileAreaRecord> records;
+    std::unique_ptr<FileAreaRecord[]> records;
     int32_t first = 0;
     int32_t count = 0;
 

@@ -14,8 +14,10 @@ constexpr size_t kListFilePathOffset = 209;
 constexpr size_t kIndexFilePathOffset = 375;
 constexpr size_t kFilePathWidth = 81;
 
+// Default-initialised, its bytes are left as they are, so that storage a read fills is not
+// cleared first; FileAreaRecord{} is a record of zero bytes.
 struct FileAreaRecord {
-  std::array<char, kRecordSize> bytes{};
+  std::array<char, kRecordSize> bytes;
 
   // Each field at its full width, zero bytes and what follows them included.
   std::string_view AreaName() const { return Field(kAreaNameOffset, kAreaNameWidth); }

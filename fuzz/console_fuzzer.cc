@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t operation = input.Byte();
     now += kClockStep * (operation >> 4);
     stream_bytes.clear();
-    const console::ScreenModel& screen = stream.Screen();
+    // The stream form keeps no model: the screen is the terminal's.
+    const console::ScreenModel& screen = terminal.Screen();
     const int row_before = screen.CursorRow();
     const int column_before = screen.CursorColumn();
     switch (operation % 6) {
@@ -181,13 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckCursor(screen);
     if (++operations % kCellCheckInterval == 0) CheckCells(screen, printed);
   }
-  CheckCells(stream.Screen(), printed);
+  CheckCells(terminal.Screen(), printed);
 
   terminal.Flush();
-  for (int row = 1; row <= console::kScreenRows; ++row) {
-    Require(terminal.Screen().Row(row) == stream.Screen().Row(row),
-            "the two forms' screens differ");
-  }
   const testing_support::TerminalReplay replay =
       testing_support::ReplayTerminal(terminal_file.Contents());
   Require(replay.fault().empty(), replay.fault().c_str());

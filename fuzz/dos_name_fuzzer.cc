@@ -86,7 +86,7 @@ void CheckName(std::string_view text) {
 
   const std::optional<NameForm> form = dos::HostNameForm(text);
   if (!form) return;
-  Require(dos::NameFromForm(*form) == dos::Capitalised(text), "name and form differ");
+  Require(dos::NameFromForm(*form).View() == dos::Capitalised(text), "name and form differ");
   Require(dos::HostNameForm(dos::Capitalised(text)) == form, "case changed the form");
   Require(dos::PatternForm(text) == form, "a valid name reads otherwise as a pattern");
   Require(dos::FormMatches(*form, *form), "a name does not match itself");

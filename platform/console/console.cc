@@ -37,20 +37,22 @@ Console::~Console() {
 }
 
 void Console::Clear() {
+  // The stream is not cleared: what it holds has been written.
+  if (stream_ != nullptr) return;
   screen_.Clear();
   Refresh();
 }
 
 void Console::EndLine() {
-  screen_.EndLine();
   if (stream_ != nullptr) return stream_->EndLine();
+  screen_.EndLine();
   Refresh();
 }
 
 void Console::PrintAtColumns(std::string_view first, std::span<const PlacedText> rest) {
   const RowText row(first, rest);
-  PrintRow(screen_, row, first, rest);
   if (stream_ != nullptr) return PrintRow(*stream_, row, first, rest);
+  PrintRow(screen_, row, first, rest);
   Refresh();
 }
 

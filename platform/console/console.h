@@ -1,5 +1,5 @@
-// The console the run talks to: the screen model, and the form its output takes besides it
-// (the plain stream when standard output is redirected, the painted terminal otherwise).
+// The console the run talks to, in the form its output takes: the plain stream when standard
+// output is redirected, the screen model painted on the terminal otherwise.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,8 @@ class Console {
  public:
   // A console whose output is only the model (tests read it through Screen()).
   Console();
-  // The stream form: every operation's stream bytes go to `stream`.
+  // The stream form: every operation's stream bytes go to `stream`. Nothing shows a screen
+  // then, so no model is kept: Screen() stays as it was made.
   explicit Console(std::unique_ptr<StreamSink> stream, StreamText text = StreamText::kBytes);
   // The screen form: the model is painted on the terminal (or the Windows console).
   explicit Console(std::unique_ptr<ScreenView> view);
@@ -50,29 +51,31 @@ class Console {
   void Refresh();
 
   ScreenModel screen_;
-  // One form at most: a console with a stream has no view, so an operation the stream took
-  // has no refresh to do.
+  // One form at most: a console with a stream keeps no model and has no view, so an
+  // operation the stream took has nothing else to do.
   std::unique_ptr<PlainStream> stream_;
   std::unique_ptr<ScreenView> view_;
 };
 
-// Defined here, as the report makes them for every area: a call goes straight on to the model
-// and the stream.
+// Defined here, as the report makes them for every area: a call goes straight on to the
+// stream or the model.
 inline bool Console::PlaceCursor(int row, int column) {
+  // The stream has no cursor to place: only whether the cell lies on the screen counts.
+  if (stream_ != nullptr) return ScreenModel::OnScreen(row, column);
   const bool placed = screen_.PlaceCursor(row, column);
   Refresh();
   return placed;
 }
 
 inline void Console::Print(std::string_view text) {
-  screen_.Print(text);
   if (stream_ != nullptr) return stream_->Print(text);
+  screen_.Print(text);
   Refresh();
 }
 
 inline void Console::TabTo(int column) {
-  screen_.TabTo(column);
   if (stream_ != nullptr) return stream_->TabTo(column);
+  screen_.TabTo(column);
   Refresh();
 }
 

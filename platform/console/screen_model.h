@@ -23,6 +23,10 @@ class ScreenModel {
   void Clear();
   // Rows 1-25, columns 1-80; anything else fails and changes nothing.
   bool PlaceCursor(int row, int column);
+  // Whether the cell lies on the screen, where a placement can put the cursor.
+  static bool OnScreen(int row, int column) {
+    return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+  }
   void Print(std::string_view text);
   void EndLine();
   void TabTo(int column);
@@ -94,7 +98,7 @@ class ScreenModel {
 // cursor's row is one copy and one cursor move.
 
 inline bool ScreenModel::PlaceCursor(int row, int column) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return false;
+  if (!OnScreen(row, column)) return false;
   MoveCursorToRow(row);
   cursor_column_ = column;
   wrap_pending_ = false;

@@ -278,6 +278,12 @@ ListedMatch DirectoryListing::Resolve(std::string_view name,
   const ListedShortNames same_form = form ? WithForm(*form) : ListedShortNames();
   // Most directories hold 8.3 names only: then there is nothing to hash.
   const ListedLongNames same_text = long_names_.empty() ? ListedLongNames() : WithLongName(name);
+  // A name alone in its form, with no other name to choose from, is the answer however it is
+  // spelt: no comparison needed.
+  if (same_form.size() == 1 && same_text.empty()) {
+    const ListedName only = same_form.front();
+    return {only.name, &only.form};
+  }
   // The exact name first, as a lookup that stats it first finds it.
   for (const ListedName listed : same_form) {
     if (listed.name == name) return {listed.name, &listed.form};

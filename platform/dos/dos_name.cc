@@ -83,24 +83,28 @@ bool IsNameCharacter(char c) {
 }
 
 std::optional<NameForm> HostNameForm(std::string_view name) {
-  // One pass: each character checked and put into its field as it comes.
+  // Asked for every lookup and every listed name: one pass, each character checked and put
+  // into its field as it comes. The dot has no capital, so it ends the name's field.
   NameForm form;
   form.fill(kPadding);
-  const auto put = [&form](char c, size_t at) {
-    const char capital = kNameCapitals[static_cast<unsigned char>(c)];
-    form[at] = capital;
-    return capital != 0;
-  };
+  const auto capital = [](char c) { return kNameCapitals[static_cast<unsigned char>(c)]; };
+  const size_t base_end = std::min(name.size(), kNameFieldLength + 1);
   size_t i = 0;
-  for (; i < name.size() && name[i] != kExtensionDot; ++i) {
-    if (i == kNameFieldLength || !put(name[i], i)) return std::nullopt;
+  for (; i < base_end; ++i) {
+    const char c = capital(name[i]);
+    if (c == 0) break;
+    form[i] = c;
   }
-  if (i == 0) return std::nullopt;
+  if (i == 0 || i > kNameFieldLength) return std::nullopt;
   if (i == name.size()) return form;
-  const std::string_view extension = name.substr(i + 1);
-  if (extension.empty() || extension.size() > kExtensionFieldLength) return std::nullopt;
-  for (size_t j = 0; j < extension.size(); ++j) {
-    if (!put(extension[j], kNameFieldLength + j)) return std::nullopt;
+  const size_t extension = name.size() - i - 1;
+  if (name[i] != kExtensionDot || extension == 0 || extension > kExtensionFieldLength) {
+    return std::nullopt;
+  }
+  for (size_t j = 0; j < extension; ++j) {
+    const char c = capital(name[i + 1 + j]);
+    if (c == 0) return std::nullopt;
+    form[kNameFieldLength + j] = c;
   }
   return form;
 }

@@ -27,19 +27,17 @@ class ShortNameText {
   ShortNameText() = default;
   explicit ShortNameText(std::string_view text) { Append(text); }
 
+  // Callers stay within the 12 characters; past them nothing more is kept.
   void Append(std::string_view part) {
     assert(length_ + part.size() <= kMostLength);
-    part.copy(bytes_.data() + length_, part.size());
-    length_ = static_cast<uint8_t>(length_ + part.size());
+    const size_t kept = part.copy(bytes_.data() + length_, kMostLength - length_);
+    length_ = static_cast<uint8_t>(length_ + kept);
   }
   void Append(char c) {
     assert(length_ < kMostLength);
-    bytes_[length_++] = c;
+    if (length_ < kMostLength) bytes_[length_++] = c;
   }
   std::string_view View() const { return {bytes_.data(), length_}; }
-  friend bool operator==(const ShortNameText& name, std::string_view text) {
-    return name.View() == text;
-  }
   friend ShortNameText NameFromForm(const NameForm& form);
 
  private:

@@ -107,7 +107,8 @@ DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   const std::time_t hour = when / kSecondsPerHour;  // `when` is not negative here
   KeptHour& kept = hours_[static_cast<size_t>(hour) % kKeptHours];
   if (kept.hour != hour && !Keep(hour, kept)) return TimestampFromHostTime(when);
-  std::time_t seconds = kept.first_second + (when - hour * kSecondsPerHour);
+  // Under a day and an hour: small unsigned arithmetic.
+  auto seconds = static_cast<uint32_t>(kept.first_second + (when - hour * kSecondsPerHour));
   uint16_t date = kept.date;
   if (seconds >= kSecondsPerDay) {
     seconds -= kSecondsPerDay;

@@ -93,26 +93,27 @@ struct Outcome {
   std::string stream;
 };
 
-// The row as `print` puts it on a console in `start`'s position, then one more character, which
-// shows whether a wrap was left pending.
+// The row as `print` puts it on the screen of a console in `start`'s position and into the
+// stream of another, then one more character, which shows whether a wrap was left pending.
 template <typename PrintRow>
 Outcome OutcomeOf(const StartCase& start, StreamText text, PrintRow print) {
   Outcome outcome;
-  {
-    Console console(std::make_unique<RecordingSink>(outcome.stream), text);
-    console.Clear();
-    start.setup(console);
-    print(console);
-    console.Print("Z");
-    const console::ScreenModel& screen = console.Screen();
-    for (int row = 1; row <= console::kScreenRows; ++row) {
-      outcome.rows.emplace_back(screen.Row(row));
-      const auto touched = screen.TouchedRow(row);
-      outcome.touched.emplace_back(touched.begin(), touched.end());
-    }
-    outcome.cursor_row = screen.CursorRow();
-    outcome.cursor_column = screen.CursorColumn();
+  Console screen_console;
+  Console stream_console(std::make_unique<RecordingSink>(outcome.stream), text);
+  for (Console* console : {&screen_console, &stream_console}) {
+    console->Clear();
+    start.setup(*console);
+    print(*console);
+    console->Print("Z");
   }
+  const console::ScreenModel& screen = screen_console.Screen();
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    outcome.rows.emplace_back(screen.Row(row));
+    const auto touched = screen.TouchedRow(row);
+    outcome.touched.emplace_back(touched.begin(), touched.end());
+  }
+  outcome.cursor_row = screen.CursorRow();
+  outcome.cursor_column = screen.CursorColumn();
   return outcome;
 }
 
@@ -150,15 +151,19 @@ TEST(PrintAtColumnsTest, TheAreaRowLandsAtItsColumns) {
   const std::string row =
       "Area One" + R(33, ' ') + "01-02-99 13:05:20" + R(4, ' ') + "01-01-99 10:00:00";
   std::string stream;
-  Console console(std::make_unique<RecordingSink>(stream), StreamText::kBytes);
-  console.Clear();
-  console.PlaceCursor(6, 1);
-  console.PrintAtColumns("Area One", stamps);
-  EXPECT_EQ(console.Screen().Row(6), row + " ");
-  EXPECT_EQ(console.Screen().CursorColumn(), 80);
-  console.Print(R(80, '-'));
-  console.PrintAtColumns("Area One", stamps);
-  EXPECT_EQ(console.Screen().Row(8), row + " ");
+  Console screen;
+  Console stream_console(std::make_unique<RecordingSink>(stream), StreamText::kBytes);
+  for (Console* console : {&screen, &stream_console}) {
+    console->Clear();
+    console->PlaceCursor(6, 1);
+    console->PrintAtColumns("Area One", stamps);
+    console->Print(R(80, '-'));
+    console->PrintAtColumns("Area One", stamps);
+  }
+  EXPECT_EQ(screen.Screen().Row(6), row + " ");
+  EXPECT_EQ(screen.Screen().Row(7), R(80, '-'));
+  EXPECT_EQ(screen.Screen().Row(8), row + " ");
+  EXPECT_EQ(screen.Screen().CursorColumn(), 80);
   EXPECT_EQ(stream, row + "\r\n" + R(80, '-') + "\r\n" + row);
 }
 
