@@ -62,19 +62,12 @@ bool SameDateText(std::string_view first, std::string_view second) {
   return first == second;
 }
 
-// The keys, here so that ListIsNewer reads them in place, without a call.
+// The date key, here so that ListIsNewer reads it in place, without a call.
 int32_t DateKeyOf(std::string_view stamp) {
   const int32_t two_digit_year = FieldValue(stamp, kYearAt);
   const int32_t year = two_digit_year + (two_digit_year >= kFirstCenturyYear ? kTwentiethCentury
                                                                              : kTwentyFirstCentury);
   return (year * kTwoDigits + FieldValue(stamp, kMonthAt)) * kTwoDigits + FieldValue(stamp, kDayAt);
-}
-
-int32_t TimeKeyOf(std::string_view converted_stamp) {
-  return (FieldValue(converted_stamp, kHourAt) * kTwoDigits +
-          FieldValue(converted_stamp, kMinuteAt)) *
-             kTwoDigits +
-         FieldValue(converted_stamp, kSecondAt);
 }
 
 }  // namespace
@@ -114,7 +107,10 @@ int32_t DateKey(std::string_view stamp) {
 }
 
 int32_t TimeKey(std::string_view converted_stamp) {
-  return TimeKeyOf(converted_stamp);
+  return (FieldValue(converted_stamp, kHourAt) * kTwoDigits +
+          FieldValue(converted_stamp, kMinuteAt)) *
+             kTwoDigits +
+         FieldValue(converted_stamp, kSecondAt);
 }
 
 bool ListIsNewer(std::string_view list_stamp, std::string_view index_stamp) {
@@ -124,7 +120,14 @@ bool ListIsNewer(std::string_view list_stamp, std::string_view index_stamp) {
     const int32_t index_date = DateKeyOf(index_stamp);
     if (list_date != index_date) return list_date > index_date;
   }
-  return TimeKeyOf(list_stamp) > TimeKeyOf(index_stamp);
+  // Each field of the time key lies below 100, so the first field that differs decides, as the
+  // whole keys would: most pairs of stamps part at the hour.
+  for (const size_t at : {kHourAt, kMinuteAt, kSecondAt}) {
+    const int32_t list_field = FieldValue(list_stamp, at);
+    const int32_t index_field = FieldValue(index_stamp, at);
+    if (list_field != index_field) return list_field > index_field;
+  }
+  return false;
 }
 
 }  // namespace planner
