@@ -27,8 +27,8 @@ class TextTable {
     if (slots_.empty()) slots_.resize(kFirstSlots);
     const uint64_t hash = HashOfText(key);
     size_t i = hash & (slots_.size() - 1);
-    for (; slots_[i].entry != 0; i = (i + 1) & (slots_.size() - 1)) {
-      Entry& entry = entries_[slots_[i].entry - 1];
+    for (; slots_[i].entry != nullptr; i = (i + 1) & (slots_.size() - 1)) {
+      Entry& entry = *slots_[i].entry;
       if (slots_[i].hash == hash && entry.key == key) {
         last_ = &entry;
         return &entry.value;
@@ -41,7 +41,7 @@ class TextTable {
       entries_.pop_back();
       return nullptr;
     }
-    slots_[i] = {hash, entries_.size()};
+    slots_[i] = {hash, &entry};
     if (2 * entries_.size() > slots_.size()) Grow();
     last_ = &entry;
     return &entry.value;
@@ -62,16 +62,16 @@ class TextTable {
   };
   struct Slot {
     uint64_t hash = 0;
-    size_t entry = 0;  // its entry's place in `entries_` plus one; 0: empty
+    Entry* entry = nullptr;  // none: an empty slot (entries never move, so the pointer lasts)
   };
 
   // Twice the slots, each entry put where its hash now leads.
   void Grow() {
     std::vector<Slot> grown(2 * slots_.size());
     for (const Slot& slot : slots_) {
-      if (slot.entry == 0) continue;
+      if (slot.entry == nullptr) continue;
       size_t i = slot.hash & (grown.size() - 1);
-      while (grown[i].entry != 0) i = (i + 1) & (grown.size() - 1);
+      while (grown[i].entry != nullptr) i = (i + 1) & (grown.size() - 1);
       grown[i] = slot;
     }
     slots_ = std::move(grown);
