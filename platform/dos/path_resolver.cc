@@ -188,11 +188,13 @@ bool PathResolver::StatInDirectory(const std::string& directory_path,
   }
   if (ahead_ == nullptr && directory != nullptr && terminated != nullptr &&
       directory->StatName(terminated, answer_)) {
-    errno = answer_.error;
-    if (answer_.ok()) return true;
+    if (answer_.ok()) {
+      errno = 0;
+      return true;
+    }
+    // The whole path only now, for the fault it names.
     PutHostPath(directory_path, name);
-    faults_.Note(host_path_, answer_.error);
-    return false;
+    return TookStat();
   }
   PutHostPath(directory_path, name);
   return StatCandidate(directory, name.size());
