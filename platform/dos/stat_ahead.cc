@@ -15,6 +15,11 @@ namespace {
 // Stats that all take longer than this are a slow disk or a share: more stats in flight pay.
 constexpr std::chrono::microseconds kSlowStat{100};
 constexpr unsigned kSlowDiskInFlight = 32;
+// A name the system has cached answers in 2-3 us; one it must read first, off a local disk,
+// in 6-15 us, most of it the kernel's own work on the name and its inode, which more threads
+// share out even beyond the cores.
+constexpr std::chrono::microseconds kUncachedStat{5};
+constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
 
@@ -28,10 +33,29 @@ StatAhead::~StatAhead() {
 }
 
 unsigned StatAhead::HelpersWanted() const {
-  const unsigned in_flight = adapt_ && slow_.load(std::memory_order_relaxed)
-                                 ? std::max(in_flight_, kSlowDiskInFlight)
-                                 : in_flight_;
+  unsigned in_flight = in_flight_;
+  if (adapt_) {
+    switch (pace_.load(std::memory_order_relaxed)) {
+      case StatPace::kCached:
+        break;
+      case StatPace::kUncached:
+        in_flight = std::max(in_flight, kColdCacheInFlight);
+        break;
+      case StatPace::kSlowDisk:
+        in_flight = std::max(in_flight, kSlowDiskInFlight);
+        break;
+    }
+  }
   return in_flight - 1;
+}
+
+void StatAhead::NoteQuickest(std::chrono::steady_clock::duration quickest) {
+  if (quickest <= kUncachedStat) return;
+  const StatPace pace = quickest > kSlowStat ? StatPace::kSlowDisk : StatPace::kUncached;
+  // Only ever towards more in flight: a cache warms as the walk goes, but the threads are up.
+  StatPace seen = pace_.load(std::memory_order_relaxed);
+  while (seen < pace && !pace_.compare_exchange_weak(seen, pace, std::memory_order_relaxed)) {
+  }
 }
 
 std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
@@ -132,9 +156,8 @@ void StatAhead::Work() {
     unclaimed_.pop_front();
     batch->claimed = true;
     lock.unlock();
-    // A share answers every call slowly. A local disk whose cache is cold still answers many
-    // at once (names whose inodes share a block read already), and more threads only crowd it.
-    if (StatAll(*batch, adapt_) > kSlowStat) slow_.store(true, std::memory_order_relaxed);
+    // A batch whose every stat is slow tells of the disk or its cache, not of one name.
+    NoteQuickest(StatAll(*batch, adapt_));
     lock.lock();
     batch->done.store(true, std::memory_order_release);
     if (walk_waiting_) batch_done_.notify_all();

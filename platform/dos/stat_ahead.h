@@ -71,8 +71,9 @@ class StatAhead : public ListingSource {
   using Speller = std::function<bool(QueuedLookup&, SpeltName&)>;
 
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
-  // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow
-  // (a network share), where waiting threads cost nothing but their stacks.
+  // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow:
+  // a few more for names the system has not cached, many for a network share, where waiting
+  // threads cost nothing but their stacks.
   StatAhead(unsigned in_flight, bool adapt, Speller spell);
   ~StatAhead() override;
   StatAhead(const StatAhead&) = delete;
@@ -159,11 +160,14 @@ class StatAhead : public ListingSource {
   // False when the host refuses another thread.
   bool StartHelper();
   unsigned HelpersWanted() const;
+  // How fast the disk answers, as the quickest stat of a batch tells, in rising order.
+  enum class StatPace : uint8_t { kCached, kUncached, kSlowDisk };
+  void NoteQuickest(std::chrono::steady_clock::duration quickest);
 
   const unsigned in_flight_;
   const bool adapt_;
   const Speller spell_;
-  std::atomic<bool> slow_{false};
+  std::atomic<StatPace> pace_{StatPace::kCached};
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable batch_done_;
