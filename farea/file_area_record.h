@@ -15,8 +15,10 @@ constexpr size_t kIndexFilePathOffset = 375;
 constexpr size_t kFilePathWidth = 81;
 
 // Default-initialised, its bytes are left as they are, so that storage a read fills is not
-// cleared first; FileAreaRecord{} is a record of zero bytes.
-struct FileAreaRecord {
+// cleared first; FileAreaRecord{} is a record of zero bytes. Records read in a run start on a
+// cache line: some processors copy a read several times slower into storage that begins 16
+// bytes past a 32-byte boundary, where a large allocation's storage begins.
+struct alignas(64) FileAreaRecord {
   std::array<char, kRecordSize> bytes;
 
   // Each field at its full width, zero bytes and what follows them included.
