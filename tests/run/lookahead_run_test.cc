@@ -169,8 +169,8 @@ TEST(LookaheadRunTest, TheBinaryWritesTheSameBytesAtEveryWidth) {
   EXPECT_NE(sequential.batch.find("DUNVREL /F:"), std::string::npos);
   EXPECT_NE(sequential.result.output.find("00-00-80 00:00:00"), std::string::npos);
   EXPECT_NE(WithoutNow(sequential.result.output).find("now "), std::string::npos);
-  // "" is the machine's own width.
-  for (const std::string width : {"2", "3", "8", "32", ""}) {
+  // 12 is what the machine's own width ("") grows to on a cold cache, 32 on a slow disk.
+  for (const std::string width : {"2", "3", "8", "12", "32", ""}) {
     SCOPED_TRACE("KORVEX_LOOKAHEAD=" + width);
     const BinaryRun ahead = RunBinary(board, width);
     EXPECT_EQ(ahead.result.status, sequential.result.status);
