@@ -16,8 +16,8 @@ namespace {
 constexpr std::chrono::microseconds kSlowStat{100};
 constexpr unsigned kSlowDiskInFlight = 32;
 // A name the system has cached answers in 2-3 us; one it must read first, off a local disk,
-// in 6-15 us, most of it the kernel's own work on the name and its inode, which more threads
-// share out even beyond the cores.
+// in 6-15 us, partly the kernel's work on the name and its inode and partly waiting on the
+// disk, so that more threads pay, even beyond the cores.
 constexpr std::chrono::microseconds kUncachedStat{5};
 constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
