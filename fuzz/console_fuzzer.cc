@@ -1,7 +1,8 @@
 // Fuzz target: the console fed a sequence of operations decoded from the input, in both its
 // forms. After every operation the cursor lies within rows 1-25 and columns 1-80, every cell
 // holds a blank or a code that was printed, and the plain stream got only what the operation
-// may put there; at the end the terminal's bytes, replayed, show exactly the model.
+// may put there; a row printed at columns in one call leaves both forms as its pieces printed
+// one by one do; at the end the terminal's bytes, replayed, show exactly the model.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -11,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/console_integer.h"
+#include "console/row_text.h"
 #include "console/terminal_view.h"
 #include "fuzz/fuzz_require.h"
 #include "tests/support/output_file.h"
@@ -32,6 +35,8 @@ constexpr int kLowestTabColumn = -20;
 constexpr std::chrono::milliseconds kClockStep{5};
 // Every cell is checked after this many operations and at the end; the cursor after each.
 constexpr size_t kCellCheckInterval = 16;
+// A row printed at columns has a first text and up to this many placed ones.
+constexpr uint8_t kMostPlacedTexts = 3;
 
 // Hands out the input's bytes; zeros once it is used up.
 class Input {
@@ -104,6 +109,20 @@ void CheckCells(const console::ScreenModel& screen, const std::array<bool, kCode
   }
 }
 
+// The two models hold the same cells, marks of cells written and cursor.
+void CheckSameScreen(const console::ScreenModel& screen, const console::ScreenModel& pieces) {
+  Require(
+      screen.CursorRow() == pieces.CursorRow() && screen.CursorColumn() == pieces.CursorColumn(),
+      "a row printed at columns left the cursor elsewhere than its pieces do");
+  for (int row = 1; row <= console::kScreenRows; ++row) {
+    for (int column = 1; column <= console::kScreenColumns; ++column) {
+      Require(screen.Cell(row, column) == pieces.Cell(row, column) &&
+                  screen.Touched(row, column) == pieces.Touched(row, column),
+              "a row printed at columns left other cells than its pieces do");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -115,6 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console::Console stream(std::make_unique<StreamRecorder>(stream_bytes));
   console::Console terminal(
       std::make_unique<console::TerminalView>(terminal_file.fd(), [&now] { return now; }));
+  // Given every operation too, but a row printed at columns as its pieces, one by one.
+  const testing_support::OutputFile pieces_file;
+  std::string stream_pieces_bytes;
+  console::Console stream_pieces(std::make_unique<StreamRecorder>(stream_pieces_bytes));
+  console::Console pieces(
+      std::make_unique<console::TerminalView>(pieces_file.fd(), [&now] { return now; }));
+  std::vector<console::PlacedText> placed_texts;
   std::array<bool, kCodes> printed{};
   size_t operations = 0;
 
@@ -122,15 +148,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t operation = input.Byte();
     now += kClockStep * (operation >> 4);
     stream_bytes.clear();
+    stream_pieces_bytes.clear();
     // The stream form keeps no model: the screen is the terminal's.
     const console::ScreenModel& screen = terminal.Screen();
     const int row_before = screen.CursorRow();
     const int column_before = screen.CursorColumn();
-    switch (operation % 6) {
+    switch (operation % 7) {
       case 0: {
         const std::string row25(screen.Row(console::kScreenRows));
         stream.Clear();
         terminal.Clear();
+        stream_pieces.Clear();
+        pieces.Clear();
         Require(stream_bytes.empty(), "clearing put bytes into the stream");
         Require(screen.Row(console::kScreenRows) == row25, "clearing changed row 25");
         break;
@@ -140,6 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int column = static_cast<int8_t>(input.Byte());
         const bool placed = stream.PlaceCursor(row, column);
         Require(placed == terminal.PlaceCursor(row, column), "the two forms placed differently");
+        stream_pieces.PlaceCursor(row, column);
+        pieces.PlaceCursor(row, column);
         Require(stream_bytes.empty(), "a cursor placement put bytes into the stream");
         const bool inside = row >= 1 && row <= console::kScreenRows && column >= 1 &&
                             column <= console::kScreenColumns;
@@ -154,18 +185,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char c : text) printed[static_cast<uint8_t>(c)] = true;
         stream.Print(text);
         terminal.Print(text);
+        stream_pieces.Print(text);
+        pieces.Print(text);
         Require(IsTextPerhapsOnNewLine(stream_bytes, text), "printing streamed other bytes");
         break;
       }
       case 3:
         stream.EndLine();
         terminal.EndLine();
+        stream_pieces.EndLine();
+        pieces.EndLine();
         Require(stream_bytes == kLineEnd, "a line end streamed other bytes");
         break;
       case 4: {
         const int column = kLowestTabColumn + input.Byte();
         stream.TabTo(column);
         terminal.TabTo(column);
+        stream_pieces.TabTo(column);
+        pieces.TabTo(column);
         Require(IsTabBlanks(stream_bytes, column), "a tab streamed other bytes");
         break;
       }
@@ -175,7 +212,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char c : text) printed[static_cast<uint8_t>(c)] = true;
         stream.PrintInteger(value);
         terminal.PrintInteger(value);
+        stream_pieces.PrintInteger(value);
+        pieces.PrintInteger(value);
         Require(IsTextPerhapsOnNewLine(stream_bytes, text), "an integer streamed other bytes");
+        break;
+      }
+      case 6: {
+        const std::string_view first = input.Text(input.Byte());
+        placed_texts.clear();
+        const uint8_t count = input.Byte() % (kMostPlacedTexts + 1);
+        for (uint8_t i = 0; i < count; ++i) {
+          const int column = kLowestTabColumn + input.Byte();
+          placed_texts.push_back({input.Text(input.Byte()), column});
+        }
+        for (char c : first) printed[static_cast<uint8_t>(c)] = true;
+        for (const console::PlacedText& piece : placed_texts) {
+          for (char c : piece.text) printed[static_cast<uint8_t>(c)] = true;
+        }
+        stream.PrintAtColumns(first, placed_texts);
+        terminal.PrintAtColumns(first, placed_texts);
+        for (console::Console* by_pieces : {&stream_pieces, &pieces}) {
+          by_pieces->Print(first);
+          for (const console::PlacedText& piece : placed_texts) {
+            by_pieces->TabTo(piece.column);
+            by_pieces->Print(piece.text);
+          }
+        }
+        Require(stream_bytes == stream_pieces_bytes,
+                "a row printed at columns streamed other bytes than its pieces do");
+        CheckSameScreen(screen, pieces.Screen());
         break;
       }
     }
