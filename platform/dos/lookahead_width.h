@@ -17,8 +17,8 @@ struct LookaheadWidth {
 constexpr unsigned kMostInFlight = 256;
 
 // The machine's own: a lookup in flight per core, at most 8 on a local disk whose caches hold
-// the names (more only wait on the same locks), 12 once names turn out not cached, and up to 32
-// once lookups turn out slow.
+// the names (waking more costs the walk more than they save), 12 once names turn out not
+// cached, and up to 32 once lookups turn out slow.
 LookaheadWidth MachineLookaheadWidth();
 // KORVEX_LOOKAHEAD=N, N from 1 to kMostInFlight; nothing for any other text.
 std::optional<LookaheadWidth> ParseLookaheadWidth(std::string_view text);
