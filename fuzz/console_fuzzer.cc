@@ -20,6 +20,7 @@
 #include "console/terminal_view.h"
 #include "fuzz/fuzz_require.h"
 #include "tests/support/output_file.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/terminal_replay.h"
 
 namespace {
@@ -60,18 +61,6 @@ class Input {
   const uint8_t* data_;
   size_t size_;
   size_t at_ = 0;
-};
-
-// Collects the stream bytes; the fuzzer empties it before each operation.
-class StreamRecorder : public console::StreamSink {
- public:
-  explicit StreamRecorder(std::string& last) : last_(last) {}
-  void Write(std::string_view bytes) override { last_.append(bytes); }
-  void Flush() override {}
-  int Error() const override { return 0; }
-
- private:
-  std::string& last_;
 };
 
 // `bytes` is `text`, or a line end and then `text`.
@@ -131,13 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const testing_support::OutputFile terminal_file;
   auto now = std::chrono::steady_clock::time_point{};
   std::string stream_bytes;
-  console::Console stream(std::make_unique<StreamRecorder>(stream_bytes));
+  console::Console stream(std::make_unique<testing_support::RecordingSink>(stream_bytes));
   console::Console terminal(
       std::make_unique<console::TerminalView>(terminal_file.fd(), [&now] { return now; }));
   // Given every operation too, but a row printed at columns as its pieces, one by one.
   const testing_support::OutputFile pieces_file;
   std::string stream_pieces_bytes;
-  console::Console stream_pieces(std::make_unique<StreamRecorder>(stream_pieces_bytes));
+  console::Console stream_pieces(
+      std::make_unique<testing_support::RecordingSink>(stream_pieces_bytes));
   console::Console pieces(
       std::make_unique<console::TerminalView>(pieces_file.fd(), [&now] { return now; }));
   std::vector<console::PlacedText> placed_texts;

@@ -9,24 +9,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
 using console::Console;
 using console::PlacedText;
 using console::StreamText;
-
-// Keeps every byte the stream writes; lends no room, so each piece comes through Write.
-class RecordingSink final : public console::StreamSink {
- public:
-  explicit RecordingSink(std::string& bytes) : bytes_(bytes) {}
-  void Write(std::string_view bytes) override { bytes_.append(bytes); }
-  void Flush() override {}
-  int Error() const override { return 0; }
-
- private:
-  std::string& bytes_;
-};
+using testing_support::RecordingSink;
 
 std::string R(int count, char code) {
   return std::string(static_cast<std::size_t>(count), code);
