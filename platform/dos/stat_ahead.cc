@@ -1,10 +1,12 @@
 #include "dos/stat_ahead.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -67,10 +69,7 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
   const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
   // The walk is done with the chunk before the last: what it did not ask for, it never will.
   ++chunks_;
-  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) {
-    Claim(*batches_.front());
-    Retire();
-  }
+  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) Retire();
   // Filled before they are queued: no helper sees them until they are in `unclaimed_`.
   first_new_batch_ = batches_.size();
   for (size_t first = 0; first < count; first += batch_size) {
@@ -78,7 +77,6 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
     batch->chunk = chunks_;
     batch->entries.resize(std::min(count - first, batch_size));
     for (Entry& entry : batch->entries) {
-      entry.spelt = false;
       new_lookups_.push_back(&entry.lookup);
     }
     batches_.push_back(std::move(batch));
@@ -136,6 +134,12 @@ bool StatAhead::StartHelper() {
 }
 
 void StatAhead::Work() {
+#ifdef SCHED_BATCH
+  // Woken for every chunk, a helper would often take the walk's own processor from it, and the
+  // walk bounds the run: a batch thread never preempts on waking, it waits for a free one.
+  const sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(
@@ -167,14 +171,19 @@ void StatAhead::Work() {
 std::chrono::steady_clock::duration StatAhead::StatAll(Batch& batch, bool timed) const {
   auto quickest = std::chrono::steady_clock::duration::zero();
   bool statted = false;
-  for (Entry& entry : batch.entries) {
+  for (size_t e = 0; e < batch.entries.size(); ++e) {
+    Entry& entry = batch.entries[e];
     QueuedLookup& lookup = entry.lookup;
     entry.name.known = false;
     entry.spelt = !lookup.host_path.empty() || spell_(lookup, entry.name);
-    if (!entry.spelt) continue;
+    if (!entry.spelt) {
+      batch.statted.store(e + 1, std::memory_order_release);
+      continue;
+    }
     const auto start =
         timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    batch.statted.store(e + 1, std::memory_order_release);
     if (!timed) continue;
     const auto spent = std::chrono::steady_clock::now() - start;
     quickest = statted ? std::min(quickest, spent) : spent;
@@ -184,14 +193,22 @@ std::chrono::steady_clock::duration StatAhead::StatAll(Batch& batch, bool timed)
 }
 
 template <typename Kind>
-bool StatAhead::Claim(Kind& job, std::deque<Kind*>& unclaimed) {
-  if (job.done.load(std::memory_order_acquire)) return false;
-  std::unique_lock lock(mutex_);
+StatAhead::Claimed StatAhead::TryClaim(Kind& job, std::deque<Kind*>& unclaimed) {
+  if (job.done.load(std::memory_order_acquire)) return Claimed::kDone;
+  const std::lock_guard lock(mutex_);
   if (!job.claimed) {
     job.claimed = true;
     unclaimed.erase(std::find(unclaimed.begin(), unclaimed.end(), &job));
-    return true;
+    return Claimed::kTaken;
   }
+  return job.done.load(std::memory_order_acquire) ? Claimed::kDone : Claimed::kBusy;
+}
+
+template <typename Kind>
+bool StatAhead::Claim(Kind& job, std::deque<Kind*>& unclaimed) {
+  const Claimed claimed = TryClaim(job, unclaimed);
+  if (claimed != Claimed::kBusy) return claimed == Claimed::kTaken;
+  std::unique_lock lock(mutex_);
   walk_waiting_ = true;
   batch_done_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
   walk_waiting_ = false;
@@ -238,25 +255,30 @@ void StatAhead::DropListings() {
   listing_jobs_.clear();
 }
 
-void StatAhead::Complete(Batch& batch) {
-  if (!Claim(batch)) return;
-  StatAll(batch, false);
-  batch.done.store(true, std::memory_order_release);
-}
-
 std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
+  if (spare_.empty()) {
+    const auto done = std::partition(leaving_.begin(), leaving_.end(), [](const auto& batch) {
+      return !batch->done.load(std::memory_order_acquire);
+    });
+    std::move(done, leaving_.end(), std::back_inserter(spare_));
+    leaving_.erase(done, leaving_.end());
+  }
   if (spare_.empty()) return std::make_unique<Batch>();
   std::unique_ptr<Batch> batch = std::move(spare_.back());
   spare_.pop_back();
   batch->next = 0;
   batch->claimed = false;
   batch->done.store(false, std::memory_order_relaxed);
+  batch->statted.store(0, std::memory_order_relaxed);
   return batch;
 }
 
 void StatAhead::Retire() {
-  spare_.push_back(std::move(batches_.front()));
+  std::unique_ptr<Batch> batch = std::move(batches_.front());
   batches_.pop_front();
+  // The walk does not wait for a helper to finish what it has passed.
+  auto& room = TryClaim(*batch) == Claimed::kBusy ? leaving_ : spare_;
+  room.push_back(std::move(batch));
 }
 
 void StatAhead::Searching(std::string_view search_path) {
@@ -285,10 +307,7 @@ void StatAhead::Searching(std::string_view search_path) {
     return;
   }
   // What comes before it was passed over by the walk: a record not examined, a name not asked.
-  for (size_t passed = 0; passed < b; ++passed) {
-    Claim(*batches_.front());
-    Retire();
-  }
+  for (size_t passed = 0; passed < b; ++passed) Retire();
   batches_.front()->next = i;
   searching_ = true;
 }
@@ -298,15 +317,36 @@ StatAhead::Entry* StatAhead::CurrentEntry() {
   if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
   if (!searching_ || batches_.empty()) return nullptr;
   Batch& batch = *batches_.front();
-  // Its host paths may be spelt by a helper: they are read once it is done.
-  Complete(batch);
+  // Its host paths may be spelt by a helper: an entry is read once it is statted.
+  if (batch.statted.load(std::memory_order_acquire) > batch.next) return &batch.entries[batch.next];
+  switch (TryClaim(batch)) {
+    case Claimed::kTaken:
+      StatAll(batch, false);
+      batch.done.store(true, std::memory_order_release);
+      break;
+    case Claimed::kDone:
+      break;
+    case Claimed::kBusy:
+      // On a cached disk the walk makes the lookup itself sooner than a sleeping thread is
+      // woken (tens of microseconds after the helper is done), and leaves the entry to it.
+      if (pace_.load(std::memory_order_relaxed) == StatPace::kCached) {
+        Pass();
+        return nullptr;
+      }
+      Claim(batch);
+      break;
+  }
   return &batch.entries[batch.next];
 }
 
 void StatAhead::Advance() {
+  ++answered_;
+  Pass();
+}
+
+void StatAhead::Pass() {
   // One answer a search: a second stat of it (another way of resolving) is made now.
   searching_ = false;
-  ++answered_;
   Batch& batch = *batches_.front();
   if (++batch.next == batch.entries.size()) Retire();
 }
@@ -332,10 +372,8 @@ void StatAhead::TakeAnswer() {
 }
 
 void StatAhead::Drop() {
-  while (!batches_.empty()) {
-    Claim(*batches_.front());
-    Retire();
-  }
+  while (!batches_.empty()) Retire();
+  for (const std::unique_ptr<Batch>& batch : leaving_) Claim(*batch);
   // A listing read ahead may miss what made the resolver forget its directories.
   DropListings();
   searching_ = false;
@@ -352,6 +390,7 @@ void StatAhead::Stop() {
   // What was not taken yet may lean on listings that are about to go.
   batches_.clear();
   spare_.clear();
+  leaving_.clear();
   unclaimed_.clear();
   listing_jobs_.clear();
   unclaimed_listings_.clear();

@@ -118,10 +118,14 @@ class StatAhead : public ListingSource {
     SpeltName name;
     HostStat answer;
   };
-  // The front batch's next entry, done, when it is the current search's; else nothing.
+  // The front batch's next entry, statted, when it is the current search's; else nothing. On a
+  // disk that answers from its cache, nothing too while a helper is still at it: the search
+  // is made without it.
   Entry* CurrentEntry();
   // Moves past the current entry, which answered the search.
   void Advance();
+  // Moves past the current entry, answered or not: the search is made without it.
+  void Pass();
   // A piece of work that a helper or the walk takes, whichever comes first.
   struct Job {
     bool claimed = false;  // guarded by mutex_
@@ -129,6 +133,8 @@ class StatAhead : public ListingSource {
   };
   struct Batch : Job {
     std::vector<Entry> entries;
+    // How many entries, from the first, are statted: each is read once it is counted here.
+    std::atomic<size_t> statted{0};
     size_t next = 0;     // the first entry the walk has not taken or passed (walk only)
     uint64_t chunk = 0;  // which chunk it came from
   };
@@ -142,18 +148,21 @@ class StatAhead : public ListingSource {
   // Stats every entry that is spelt; with `timed`, returns the quickest of those stats (zero
   // when there is none or it is not timed).
   std::chrono::steady_clock::duration StatAll(Batch& batch, bool timed) const;
-  // Takes `job` from the helpers when none has claimed it (true), or waits until the one
-  // that has is done with it (false): either way no helper touches it afterwards.
+  enum class Claimed : uint8_t { kTaken, kDone, kBusy };
+  // Takes `job` from the helpers when none has claimed it, or tells whether the one that has
+  // is done with it: unless it is busy, no helper touches it afterwards.
+  template <typename Kind>
+  Claimed TryClaim(Kind& job, std::deque<Kind*>& unclaimed);
+  Claimed TryClaim(Batch& batch) { return TryClaim(batch, unclaimed_); }
+  // As TryClaim, but waits for a busy helper: true when the job was taken.
   template <typename Kind>
   bool Claim(Kind& job, std::deque<Kind*>& unclaimed);
   bool Claim(Batch& batch) { return Claim(batch, unclaimed_); }
   static void Read(ListingJob& job);
   // Claims every listing job and forgets them.
   void DropListings();
-  // Makes `batch` done: stats it on this thread when no helper has, else waits for it.
-  void Complete(Batch& batch);
-  // Takes the front batch out of the queue, when no helper touches it any more; its room is
-  // kept for a later chunk.
+  // Takes the front batch out of the queue, and from the helpers when none has claimed it;
+  // its room is kept for a later chunk, once no helper touches it.
   void Retire();
   std::unique_ptr<Batch> FreshBatch();
   void StartHelpers();
@@ -180,8 +189,10 @@ class StatAhead : public ListingSource {
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
-  std::vector<QueuedLookup*> new_lookups_;     // the chunk being filled (walk only)
-  size_t first_new_batch_ = 0;                 // its first batch in `batches_` (walk only)
+  // Retired while a helper still stats them: spare once they are done (walk only).
+  std::vector<std::unique_ptr<Batch>> leaving_;
+  std::vector<QueuedLookup*> new_lookups_;  // the chunk being filled (walk only)
+  size_t first_new_batch_ = 0;              // its first batch in `batches_` (walk only)
   std::vector<std::thread> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only

@@ -1,0 +1,95 @@
+// The walk never waits on a cached disk for a helper that is still spelling or statting the
+// current search's lookup: it makes the search itself and goes on with the lookups after it.
+#include "dos/stat_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+// A speller that holds the first lookup it is given until it is let go.
+class HeldSpeller {
+ public:
+  explicit HeldSpeller(std::string host_path) : host_path_(std::move(host_path)) {}
+
+  bool Spell(dos::QueuedLookup& lookup, dos::SpeltName&) {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return let_go_; });
+    lookup.host_path = host_path_;
+    return true;
+  }
+  void WaitUntilEntered() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return entered_; });
+  }
+  // Lets go at once, or after `delay` unless it was let go before.
+  void LetGo(std::chrono::seconds delay = std::chrono::seconds(0)) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, delay, [this] { return let_go_; });
+    let_go_ = true;
+    changed_.notify_all();
+  }
+  bool LetGoYet() {
+    const std::lock_guard lock(mutex_);
+    return let_go_;
+  }
+
+ private:
+  const std::string host_path_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool let_go_ = false;
+};
+
+TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
+  TempDir root;
+  const std::string held_path = root.Write("held.lst", "x").string();
+  const std::string later_path = root.Write("later.lst", "xy").string();
+  HeldSpeller speller(held_path);
+  dos::StatAhead ahead(2, /*adapt=*/false, [&](dos::QueuedLookup& lookup, dos::SpeltName& name) {
+    return speller.Spell(lookup, name);
+  });
+  // Let go in any case, so that a walk that does wait is seen to, and the test ends.
+  std::thread watchdog([&] { speller.LetGo(std::chrono::seconds(10)); });
+
+  const auto first = ahead.NewChunk(1);
+  ASSERT_EQ(first.size(), 1U);
+  first[0]->search_path = "F:\\HELD.LST";  // no host path: the helper spells it
+  ahead.QueueChunk();
+  speller.WaitUntilEntered();
+
+  ahead.Searching("F:\\HELD.LST");
+  EXPECT_FALSE(ahead.WholeAnswer().has_value());
+  EXPECT_FALSE(speller.LetGoYet()) << "the walk waited for the helper";
+  dos::HostStat answer;
+  EXPECT_FALSE(ahead.Answer(held_path, answer)) << "a search made without its entry takes it";
+
+  // The next chunk comes while the helper still holds the entry left to it, and is answered.
+  const auto next = ahead.NewChunk(1);
+  ASSERT_EQ(next.size(), 1U);
+  next[0]->search_path = "F:\\LATER.LST";
+  next[0]->host_path = later_path;
+  ahead.QueueChunk();
+  ahead.Searching("F:\\LATER.LST");
+  ASSERT_TRUE(ahead.Answer(later_path, answer));
+  EXPECT_TRUE(answer.ok());
+  EXPECT_EQ(answer.info.st_size, 2);
+  EXPECT_EQ(ahead.Answered(), 1U);
+  speller.LetGo();
+  ahead.Stop();
+  watchdog.join();
+}
+
+}  // namespace
