@@ -27,8 +27,11 @@ constexpr size_t kLargestBatch = 16;
 
 }  // namespace
 
-StatAhead::StatAhead(unsigned in_flight, bool adapt, Speller spell)
-    : in_flight_(std::max(in_flight, 1U)), adapt_(adapt), spell_(std::move(spell)) {}
+StatAhead::StatAhead(unsigned in_flight, bool adapt, Speller spell, Clock clock)
+    : in_flight_(std::max(in_flight, 1U)),
+      adapt_(adapt),
+      spell_(std::move(spell)),
+      clock_(std::move(clock)) {}
 
 StatAhead::~StatAhead() {
   Stop();
@@ -38,6 +41,7 @@ unsigned StatAhead::HelpersWanted() const {
   unsigned in_flight = in_flight_;
   if (adapt_) {
     switch (pace_.load(std::memory_order_relaxed)) {
+      case StatPace::kUnknown:
       case StatPace::kCached:
         break;
       case StatPace::kUncached:
@@ -52,8 +56,12 @@ unsigned StatAhead::HelpersWanted() const {
 }
 
 void StatAhead::NoteQuickest(std::chrono::steady_clock::duration quickest) {
-  if (quickest <= kUncachedStat) return;
-  const StatPace pace = quickest > kSlowStat ? StatPace::kSlowDisk : StatPace::kUncached;
+  StatPace pace = StatPace::kCached;
+  if (quickest > kSlowStat) {
+    pace = StatPace::kSlowDisk;
+  } else if (quickest > kUncachedStat) {
+    pace = StatPace::kUncached;
+  }
   // Only ever towards more in flight: a cache warms as the walk goes, but the threads are up.
   StatPace seen = pace_.load(std::memory_order_relaxed);
   while (seen < pace && !pace_.compare_exchange_weak(seen, pace, std::memory_order_relaxed)) {
@@ -160,15 +168,14 @@ void StatAhead::Work() {
     unclaimed_.pop_front();
     batch->claimed = true;
     lock.unlock();
-    // A batch whose every stat is slow tells of the disk or its cache, not of one name.
-    NoteQuickest(StatAll(*batch, adapt_));
+    StatAll(*batch);
     lock.lock();
     batch->done.store(true, std::memory_order_release);
     if (walk_waiting_) batch_done_.notify_all();
   }
 }
 
-std::chrono::steady_clock::duration StatAhead::StatAll(Batch& batch, bool timed) const {
+void StatAhead::StatAll(Batch& batch) {
   auto quickest = std::chrono::steady_clock::duration::zero();
   bool statted = false;
   for (size_t e = 0; e < batch.entries.size(); ++e) {
@@ -180,16 +187,15 @@ std::chrono::steady_clock::duration StatAhead::StatAll(Batch& batch, bool timed)
       batch.statted.store(e + 1, std::memory_order_release);
       continue;
     }
-    const auto start =
-        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const auto start = clock_();
     entry.answer = StatThroughKeptDirectory(lookup.host_path);
     batch.statted.store(e + 1, std::memory_order_release);
-    if (!timed) continue;
-    const auto spent = std::chrono::steady_clock::now() - start;
+    const auto spent = clock_() - start;
     quickest = statted ? std::min(quickest, spent) : spent;
     statted = true;
   }
-  return quickest;
+  // A batch whose every stat is slow tells of the disk or its cache, not of one name.
+  if (statted) NoteQuickest(quickest);
 }
 
 template <typename Kind>
@@ -321,14 +327,16 @@ StatAhead::Entry* StatAhead::CurrentEntry() {
   if (batch.statted.load(std::memory_order_acquire) > batch.next) return &batch.entries[batch.next];
   switch (TryClaim(batch)) {
     case Claimed::kTaken:
-      StatAll(batch, false);
+      StatAll(batch);
       batch.done.store(true, std::memory_order_release);
       break;
     case Claimed::kDone:
       break;
     case Claimed::kBusy:
-      // On a cached disk the walk makes the lookup itself sooner than a sleeping thread is
-      // woken (tens of microseconds after the helper is done), and leaves the entry to it.
+      // From the cache the walk makes the lookup itself sooner than a sleeping thread is woken
+      // (tens of microseconds after the helper is done), and leaves the entry to it. Until a
+      // batch has told the pace, it waits: on a slow disk it would only catch up with batches
+      // no helper has begun, and stat them all itself.
       if (pace_.load(std::memory_order_relaxed) == StatPace::kCached) {
         Pass();
         return nullptr;

@@ -69,12 +69,16 @@ class StatAhead : public ListingSource {
   // reports of it into the name, when it can tell); false when there is none. Called on any
   // thread, so it must read nothing that changes.
   using Speller = std::function<bool(QueuedLookup&, SpeltName&)>;
+  // What the stats are timed by.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
   // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow:
   // a few more for names the system has not cached, many for a network share, where waiting
   // threads cost nothing but their stacks.
-  StatAhead(unsigned in_flight, bool adapt, Speller spell);
+  StatAhead(
+      unsigned in_flight, bool adapt, Speller spell,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
   ~StatAhead() override;
   StatAhead(const StatAhead&) = delete;
   StatAhead& operator=(const StatAhead&) = delete;
@@ -118,9 +122,9 @@ class StatAhead : public ListingSource {
     SpeltName name;
     HostStat answer;
   };
-  // The front batch's next entry, statted, when it is the current search's; else nothing. On a
-  // disk that answers from its cache, nothing too while a helper is still at it: the search
-  // is made without it.
+  // The front batch's next entry, statted, when it is the current search's; else nothing. Once
+  // stats are known to come from the cache, nothing too while a helper is still at it: the
+  // search is made without it.
   Entry* CurrentEntry();
   // Moves past the current entry, which answered the search.
   void Advance();
@@ -145,9 +149,8 @@ class StatAhead : public ListingSource {
   };
 
   void Work();
-  // Stats every entry that is spelt; with `timed`, returns the quickest of those stats (zero
-  // when there is none or it is not timed).
-  std::chrono::steady_clock::duration StatAll(Batch& batch, bool timed) const;
+  // Stats every entry that is spelt, and notes how fast the quickest of them was answered.
+  void StatAll(Batch& batch);
   enum class Claimed : uint8_t { kTaken, kDone, kBusy };
   // Takes `job` from the helpers when none has claimed it, or tells whether the one that has
   // is done with it: unless it is busy, no helper touches it afterwards.
@@ -169,14 +172,16 @@ class StatAhead : public ListingSource {
   // False when the host refuses another thread.
   bool StartHelper();
   unsigned HelpersWanted() const;
-  // How fast the disk answers, as the quickest stat of a batch tells, in rising order.
-  enum class StatPace : uint8_t { kCached, kUncached, kSlowDisk };
+  // How fast the disk answers, as the quickest stat of a batch tells, in rising order; not
+  // known before the first batch is statted.
+  enum class StatPace : uint8_t { kUnknown, kCached, kUncached, kSlowDisk };
   void NoteQuickest(std::chrono::steady_clock::duration quickest);
 
   const unsigned in_flight_;
   const bool adapt_;
   const Speller spell_;
-  std::atomic<StatPace> pace_{StatPace::kCached};
+  const Clock clock_;
+  std::atomic<StatPace> pace_{StatPace::kUnknown};
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable batch_done_;

@@ -1,5 +1,6 @@
-// The walk never waits on a cached disk for a helper that is still spelling or statting the
-// current search's lookup: it makes the search itself and goes on with the lookups after it.
+// Once stats are known to come from the cache, the walk never waits for a helper that is still
+// spelling or statting the current search's lookup: it makes the search itself and goes on
+// with the lookups after it. Before any stat has told the pace, it waits.
 #include "dos/stat_ahead.h"
 
 #include <gtest/gtest.h>
@@ -53,27 +54,49 @@ class HeldSpeller {
   bool let_go_ = false;
 };
 
+// Every stat takes no time at all: the pace is that of a cache once a batch is statted.
+std::chrono::steady_clock::time_point StoppedClock() {
+  return std::chrono::steady_clock::time_point();
+}
+
+// Queues one lookup that the speller must spell, and waits until a helper holds it.
+void QueueHeldLookup(dos::StatAhead& ahead, HeldSpeller& speller) {
+  const auto chunk = ahead.NewChunk(1);
+  ASSERT_EQ(chunk.size(), 1U);
+  chunk[0]->search_path = "F:\\HELD.LST";
+  chunk[0]->host_path.clear();  // the helper spells it
+  ahead.QueueChunk();
+  speller.WaitUntilEntered();
+}
+
 TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   TempDir root;
+  const std::string first_path = root.Write("first.lst", "").string();
   const std::string held_path = root.Write("held.lst", "x").string();
   const std::string later_path = root.Write("later.lst", "xy").string();
   HeldSpeller speller(held_path);
-  dos::StatAhead ahead(2, /*adapt=*/false, [&](dos::QueuedLookup& lookup, dos::SpeltName& name) {
-    return speller.Spell(lookup, name);
-  });
+  dos::StatAhead ahead(
+      2, /*adapt=*/false,
+      [&](dos::QueuedLookup& lookup, dos::SpeltName& name) { return speller.Spell(lookup, name); },
+      StoppedClock);
   // Let go in any case, so that a walk that does wait is seen to, and the test ends.
   std::thread watchdog([&] { speller.LetGo(std::chrono::seconds(10)); });
 
+  // A first lookup, by the walk or a helper, tells the pace.
   const auto first = ahead.NewChunk(1);
   ASSERT_EQ(first.size(), 1U);
-  first[0]->search_path = "F:\\HELD.LST";  // no host path: the helper spells it
+  first[0]->search_path = "F:\\FIRST.LST";
+  first[0]->host_path = first_path;
   ahead.QueueChunk();
-  speller.WaitUntilEntered();
+  ahead.Searching("F:\\FIRST.LST");
+  dos::HostStat answer;
+  ASSERT_TRUE(ahead.Answer(first_path, answer));
+
+  QueueHeldLookup(ahead, speller);
 
   ahead.Searching("F:\\HELD.LST");
   EXPECT_FALSE(ahead.WholeAnswer().has_value());
   EXPECT_FALSE(speller.LetGoYet()) << "the walk waited for the helper";
-  dos::HostStat answer;
   EXPECT_FALSE(ahead.Answer(held_path, answer)) << "a search made without its entry takes it";
 
   // The next chunk comes while the helper still holds the entry left to it, and is answered.
@@ -86,10 +109,30 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   ASSERT_TRUE(ahead.Answer(later_path, answer));
   EXPECT_TRUE(answer.ok());
   EXPECT_EQ(answer.info.st_size, 2);
-  EXPECT_EQ(ahead.Answered(), 1U);
+  EXPECT_EQ(ahead.Answered(), 2U);
   speller.LetGo();
   ahead.Stop();
   watchdog.join();
+}
+
+TEST(StatAheadTest, TheWalkWaitsForTheHelperBeforeAnyStatHasToldThePace) {
+  TempDir root;
+  const std::string held_path = root.Write("held.lst", "x").string();
+  HeldSpeller speller(held_path);
+  dos::StatAhead ahead(
+      2, /*adapt=*/false,
+      [&](dos::QueuedLookup& lookup, dos::SpeltName& name) { return speller.Spell(lookup, name); },
+      StoppedClock);
+  std::thread letting_go([&] { speller.LetGo(std::chrono::seconds(1)); });
+  QueueHeldLookup(ahead, speller);
+
+  ahead.Searching("F:\\HELD.LST");
+  dos::HostStat answer;
+  ASSERT_TRUE(ahead.Answer(held_path, answer)) << "the walk went on without the helper";
+  EXPECT_TRUE(speller.LetGoYet());
+  EXPECT_EQ(answer.info.st_size, 1);
+  ahead.Stop();
+  letting_go.join();
 }
 
 }  // namespace
