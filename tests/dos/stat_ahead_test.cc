@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,6 +60,29 @@ std::chrono::steady_clock::time_point StoppedClock() {
   return std::chrono::steady_clock::time_point();
 }
 
+// One helper and the walk, the helper spelling through `speller`, stats timed by the stopped
+// clock.
+std::unique_ptr<dos::StatAhead> AheadSpellingThrough(HeldSpeller& speller) {
+  return std::make_unique<dos::StatAhead>(
+      2, /*adapt=*/false,
+      [&speller](dos::QueuedLookup& lookup, dos::SpeltName& name) {
+        return speller.Spell(lookup, name);
+      },
+      StoppedClock);
+}
+
+// Queues one lookup of a host path already spelt, and searches it: whether the walk took a stat.
+bool QueueAndAnswer(dos::StatAhead& ahead, const std::string& search_path,
+                    const std::string& host_path, dos::HostStat& answer) {
+  const auto chunk = ahead.NewChunk(1);
+  if (chunk.size() != 1) return false;
+  chunk[0]->search_path = search_path;
+  chunk[0]->host_path = host_path;
+  ahead.QueueChunk();
+  ahead.Searching(search_path);
+  return ahead.Answer(host_path, answer);
+}
+
 // Queues one lookup that the speller must spell, and waits until a helper holds it.
 void QueueHeldLookup(dos::StatAhead& ahead, HeldSpeller& speller) {
   const auto chunk = ahead.NewChunk(1);
@@ -75,22 +99,14 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   const std::string held_path = root.Write("held.lst", "x").string();
   const std::string later_path = root.Write("later.lst", "xy").string();
   HeldSpeller speller(held_path);
-  dos::StatAhead ahead(
-      2, /*adapt=*/false,
-      [&](dos::QueuedLookup& lookup, dos::SpeltName& name) { return speller.Spell(lookup, name); },
-      StoppedClock);
+  const std::unique_ptr<dos::StatAhead> owned = AheadSpellingThrough(speller);
+  dos::StatAhead& ahead = *owned;
   // Let go in any case, so that a walk that does wait is seen to, and the test ends.
   std::thread watchdog([&] { speller.LetGo(std::chrono::seconds(10)); });
 
   // A first lookup, by the walk or a helper, tells the pace.
-  const auto first = ahead.NewChunk(1);
-  ASSERT_EQ(first.size(), 1U);
-  first[0]->search_path = "F:\\FIRST.LST";
-  first[0]->host_path = first_path;
-  ahead.QueueChunk();
-  ahead.Searching("F:\\FIRST.LST");
   dos::HostStat answer;
-  ASSERT_TRUE(ahead.Answer(first_path, answer));
+  ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\FIRST.LST", first_path, answer));
 
   QueueHeldLookup(ahead, speller);
 
@@ -100,13 +116,7 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   EXPECT_FALSE(ahead.Answer(held_path, answer)) << "a search made without its entry takes it";
 
   // The next chunk comes while the helper still holds the entry left to it, and is answered.
-  const auto next = ahead.NewChunk(1);
-  ASSERT_EQ(next.size(), 1U);
-  next[0]->search_path = "F:\\LATER.LST";
-  next[0]->host_path = later_path;
-  ahead.QueueChunk();
-  ahead.Searching("F:\\LATER.LST");
-  ASSERT_TRUE(ahead.Answer(later_path, answer));
+  ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\LATER.LST", later_path, answer));
   EXPECT_TRUE(answer.ok());
   EXPECT_EQ(answer.info.st_size, 2);
   EXPECT_EQ(ahead.Answered(), 2U);
@@ -119,10 +129,8 @@ TEST(StatAheadTest, TheWalkWaitsForTheHelperBeforeAnyStatHasToldThePace) {
   TempDir root;
   const std::string held_path = root.Write("held.lst", "x").string();
   HeldSpeller speller(held_path);
-  dos::StatAhead ahead(
-      2, /*adapt=*/false,
-      [&](dos::QueuedLookup& lookup, dos::SpeltName& name) { return speller.Spell(lookup, name); },
-      StoppedClock);
+  const std::unique_ptr<dos::StatAhead> owned = AheadSpellingThrough(speller);
+  dos::StatAhead& ahead = *owned;
   std::thread letting_go([&] { speller.LetGo(std::chrono::seconds(1)); });
   QueueHeldLookup(ahead, speller);
 
