@@ -94,7 +94,9 @@ class StatAhead : public ListingSource {
   // (the walk passed them over).
   void Searching(std::string_view search_path);
   // The stat taken for `host_path` when it is the current search's queued lookup: waits for it
-  // (or takes it now, when no helper has). Nothing otherwise: the caller stats it itself.
+  // (or takes it now, when no helper has), except on a disk known to answer from its cache,
+  // where a lookup a helper is still at is left to it. Nothing otherwise: the caller stats it
+  // itself.
   bool Answer(const std::string& host_path, HostStat& answer);
   // The current search's queued lookup, statted without failure and with its name spelt, when
   // there is one: the walk either takes it whole (TakeAnswer) or goes on to Answer.
