@@ -127,33 +127,25 @@ class DirectoryListing::Builder {
   // False when the names no longer fit the listing's 32-bit offsets.
   bool Add(std::string_view name) {
     if (name.empty() || name.front() == '.') return true;
+    if (const std::optional<NameForm> form = HostNameForm(name)) {
+      ListedShortName& listed = listing_.short_names_.emplace_back();
+      listed.form = *form;
+      // A valid 8.3 host name is one byte per character of its form.
+      listed.length = static_cast<uint8_t>(name.copy(listed.text.data(), listed.text.size() - 1));
+      return true;
+    }
     std::vector<char>& text = listing_.text_;
     if (name.size() >= std::numeric_limits<uint32_t>::max() - text.size()) return false;
-    // Kept as text alone until the count is known, each name ended by a NUL (which no host
-    // name holds), so that its record is made once, in a block of the exact size.
+    listing_.long_names_.push_back(
+        {static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size())});
     text.insert(text.end(), name.begin(), name.end());
     text.push_back('\0');
-    ++names_;
     return true;
   }
 
   DirectoryListing Finish() {
-    std::vector<char>& text = listing_.text_;
-    text.shrink_to_fit();
-    std::vector<ListedShortName>& short_names = listing_.short_names_;
-    short_names.reserve(names_);
-    for (uint32_t at = 0; at < text.size();) {
-      const std::string_view name(text.data() + at);
-      const ListedText listed{at, static_cast<uint32_t>(name.size())};
-      if (const std::optional<NameForm> form = HostNameForm(name)) {
-        short_names.push_back({listed, *form});
-      } else {
-        listing_.long_names_.push_back(listed);
-      }
-      at += listed.length + 1;
-    }
-    if (short_names.size() < names_) short_names.shrink_to_fit();
-    GroupShortNames();
+    listing_.text_.shrink_to_fit();
+    SortShortNames();
     SortLongNames();
     return std::move(listing_);
   }
@@ -163,50 +155,23 @@ class DirectoryListing::Builder {
     return ViewOf(listing_.text_.data(), listed);
   }
 
-  // Puts each form's names together, in the order each form first came, and indexes where
-  // each form's run begins. Names equal in form (FOO and foo) keep a fixed order by their host
-  // bytes.
-  void GroupShortNames() {
+  // Puts the names in listing order and indexes where each form's run begins. Names equal in
+  // form (FOO and foo) keep a fixed order by their host bytes.
+  void SortShortNames() {
     std::vector<ListedShortName>& names = listing_.short_names_;
+    names.shrink_to_fit();
+    SortByForm(names);
     RunIndex& index = listing_.form_runs_;
     index.Reserve(names.size());
-    // Each name's form's first name, and where that first name's run begins; then where each
-    // name goes.
-    std::vector<uint32_t> place(names.size());
-    std::vector<uint32_t> run_start(names.size() + 1, 0);
-    bool forms_repeat = false;
-    for (uint32_t i = 0; i < names.size(); ++i) {
-      const uint64_t hash = FormHash(names[i].form);
-      const std::optional<uint32_t> first =
-          index.Find(hash, [&](uint32_t at) { return SameForm(names[at].form, names[i].form); });
-      if (!first) index.Insert(hash, i);
-      forms_repeat = forms_repeat || first.has_value();
-      place[i] = first.value_or(i);
-      ++run_start[place[i] + 1];
-    }
-    // Mostly every form is a run of one name already, where it stands.
-    if (!forms_repeat) return;
-    for (size_t i = 1; i < run_start.size(); ++i) run_start[i] += run_start[i - 1];
-    index.Renumber([&](uint32_t first) { return run_start[first]; });
-    for (uint32_t& at : place) at = run_start[at]++;
-    run_start = {};
-    // Moved in place, so that a listing never needs two copies: each swap puts a name where it
-    // stays.
-    for (uint32_t i = 0; i < names.size(); ++i) {
-      while (place[i] != i) {
-        const uint32_t to = place[i];
-        std::swap(names[i], names[to]);
-        std::swap(place[i], place[to]);
-      }
-    }
     for (size_t first = 0; first < names.size();) {
       const size_t count = RunLength(names, first, SameFormOf);
       if (count > 1) {
         std::sort(names.begin() + first, names.begin() + first + count,
-                  [&](const ListedShortName& a, const ListedShortName& b) {
-                    return TextOf(a.text) < TextOf(b.text);
+                  [](const ListedShortName& a, const ListedShortName& b) {
+                    return NameOf(a) < NameOf(b);
                   });
       }
+      index.Insert(FormHash(names[first].form), static_cast<uint32_t>(first));
       first += count;
     }
   }
@@ -228,7 +193,6 @@ class DirectoryListing::Builder {
   }
 
   DirectoryListing listing_;
-  uint32_t names_ = 0;
 };
 
 std::optional<DirectoryListing> DirectoryListing::Read(const std::string& host_directory,
@@ -243,13 +207,7 @@ std::optional<DirectoryListing> DirectoryListing::Read(const std::string& host_d
 }
 
 ListedShortNames DirectoryListing::ShortNames() const {
-  InListingOrder& order = *in_listing_order_;
-  std::call_once(order.sorted, [&] {
-    // Each form's run is in host byte order already, and the sort keeps it.
-    order.names = short_names_;
-    SortByForm(order.names);
-  });
-  return {text_.data(), order.names.data(), order.names.size()};
+  return {text_.data(), short_names_.data(), short_names_.size()};
 }
 
 ListedShortNames DirectoryListing::WithForm(const NameForm& form) const {

@@ -1,10 +1,9 @@
 // Host directory listings read once per run and kept, in the order DOS reports matches.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +33,13 @@ struct ListedText {
   uint32_t length = 0;
 };
 
-// A valid 8.3 name as its listing keeps it: kept as a small record, so a listing is a handful
-// of blocks however many names it holds.
+// A valid 8.3 name as its listing keeps it: its bytes held in the record, so that finding a
+// form and statting its name touch one place, and a listing is a handful of blocks however
+// many names it holds.
 struct ListedShortName {
-  ListedText text;
   NameForm form;
+  uint8_t length = 0;
+  std::array<char, ShortNameText::kMostLength + 1> text{};  // ended by a zero byte
 };
 
 // The names of a run of listed records, seen through the listing's text.
@@ -78,8 +79,12 @@ class ListedRange {
 inline std::string_view ViewOf(const char* text, const ListedText& listed) {
   return {text + listed.offset, listed.length};
 }
-inline ListedName ViewOf(const char* text, const ListedShortName& listed) {
-  return {ViewOf(text, listed.text), listed.form};
+inline std::string_view NameOf(const ListedShortName& listed) {
+  return {listed.text.data(), listed.length};
+}
+// A short name holds its own bytes: the listing's text is not needed.
+inline ListedName ViewOf(const char* /*text*/, const ListedShortName& listed) {
+  return {NameOf(listed), listed.form};
 }
 
 using ListedShortNames = ListedRange<ListedShortName, ListedName>;
@@ -94,13 +99,6 @@ class RunIndex {
   void Reserve(size_t keys);
   // Records that the record at `first` begins the run of a key, not indexed yet, with `hash`.
   void Insert(uint64_t hash, uint32_t first);
-  // Moves every indexed run: the run that began at record `first` begins at `moved(first)`.
-  template <typename Moved>
-  void Renumber(Moved moved) {
-    for (uint32_t& held : slots_) {
-      if (held != 0) held = moved(held - 1) + 1;
-    }
-  }
   // The first record of the run of `hash` that `is_key(position)` accepts, if any.
   template <typename IsKey>
   std::optional<uint32_t> Find(uint64_t hash, IsKey is_key) const {
@@ -128,8 +126,7 @@ class DirectoryListing {
   // Reads `host_directory`; nothing, with the errno in `error`, when it cannot be read.
   static std::optional<DirectoryListing> Read(const std::string& host_directory, int& error);
 
-  // Every valid 8.3 name, in listing order. Put in that order on the first call, as a lookup
-  // needs only the names of its form; safe on any thread.
+  // Every valid 8.3 name, in listing order.
   ListedShortNames ShortNames() const;
   // The short names whose form equals `form`, in listing order.
   ListedShortNames WithForm(const NameForm& form) const;
@@ -143,15 +140,8 @@ class DirectoryListing {
  private:
   class Builder;
 
-  struct InListingOrder {
-    std::once_flag sorted;
-    std::vector<ListedShortName> names;
-  };
-
-  std::vector<char> text_;                    // every listed name's bytes, each ended by a NUL
-  std::vector<ListedShortName> short_names_;  // each form's names together
-  // Made by the first ShortNames call; held apart so that the listing can move.
-  std::unique_ptr<InListingOrder> in_listing_order_ = std::make_unique<InListingOrder>();
+  std::vector<ListedShortName> short_names_;  // in listing order
+  std::vector<char> text_;                    // the other names' bytes, each ended by a NUL
   std::vector<ListedText> long_names_;
   RunIndex form_runs_;
   RunIndex key_runs_;  // by capitalised text
