@@ -210,11 +210,32 @@ ListedShortNames DirectoryListing::ShortNames() const {
   return {text_.data(), short_names_.data(), short_names_.size()};
 }
 
-ListedShortNames DirectoryListing::WithForm(const NameForm& form) const {
-  const std::optional<uint32_t> first = form_runs_.Find(
-      FormHash(form), [&](uint32_t at) { return SameForm(short_names_[at].form, form); });
+std::optional<uint32_t> DirectoryListing::NearPlace(const NameForm& form, uint32_t at) const {
+  // An area's list and index, and the next area's, lie within these.
+  constexpr uint32_t kBefore = 2;
+  constexpr uint32_t kAfter = 4;
+  const size_t end = std::min<size_t>(short_names_.size(), size_t{at} + kAfter);
+  for (uint32_t i = at > kBefore ? at - kBefore : 0; i < end; ++i) {
+    if (!SameForm(short_names_[i].form, form)) continue;
+    while (i > 0 && SameForm(short_names_[i - 1].form, form)) --i;
+    return i;
+  }
+  return std::nullopt;
+}
+
+ListedShortNames DirectoryListing::WithForm(const NameForm& form, ListingPlace* place) const {
+  std::optional<uint32_t> first = place != nullptr ? NearPlace(form, place->at) : std::nullopt;
+  if (!first) {
+    first = form_runs_.Find(FormHash(form),
+                            [&](uint32_t at) { return SameForm(short_names_[at].form, form); });
+  }
   if (!first) return {};
   const size_t count = RunLength(short_names_, *first, SameFormOf);
+  if (place != nullptr) {
+    place->at = *first;
+    // The names the next lookups here are likely to want, fetched while this one is statted.
+    __builtin_prefetch(&short_names_[std::min(*first + count + 2, short_names_.size() - 1)]);
+  }
   return {text_.data(), &short_names_[*first], count};
 }
 
@@ -231,9 +252,9 @@ ListedLongNames DirectoryListing::WithLongName(std::string_view name) const {
   return {text, &long_names_[*first], count};
 }
 
-ListedMatch DirectoryListing::Resolve(std::string_view name,
-                                      const std::optional<NameForm>& form) const {
-  const ListedShortNames same_form = form ? WithForm(*form) : ListedShortNames();
+ListedMatch DirectoryListing::Resolve(std::string_view name, const std::optional<NameForm>& form,
+                                      ListingPlace* place) const {
+  const ListedShortNames same_form = form ? WithForm(*form, place) : ListedShortNames();
   // Most directories hold 8.3 names only: then there is nothing to hash.
   const ListedLongNames same_text = long_names_.empty() ? ListedLongNames() : WithLongName(name);
   // A name alone in its form, with no other name to choose from, is the answer however it is

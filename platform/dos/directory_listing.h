@@ -117,6 +117,12 @@ class RunIndex {
   size_t mask_ = 0;
 };
 
+// Where one caller last found a short name in a listing: a board's areas in one directory are
+// mostly looked up in the order of their names, so the next is looked for there first.
+struct ListingPlace {
+  uint32_t at = 0;
+};
+
 // The names of one directory that DOS can see (none beginning with "."): the valid 8.3
 // names in ascending order of their form, then the other names in ascending byte order of
 // their capitalised text. Names equal in form, or equal ignoring case, come in the byte order
@@ -129,16 +135,21 @@ class DirectoryListing {
   // Every valid 8.3 name, in listing order.
   ListedShortNames ShortNames() const;
   // The short names whose form equals `form`, in listing order.
-  ListedShortNames WithForm(const NameForm& form) const;
+  // With `place`, the names around it are tried before the index, and it moves to the answer.
+  ListedShortNames WithForm(const NameForm& form, ListingPlace* place = nullptr) const;
   // The other names equal to `name` ignoring case, in listing order.
   ListedLongNames WithLongName(std::string_view name) const;
   // The listed name a plain `name` of 8.3 form `form` stands for: the name itself when it is
   // listed, else the first name of its form, else the first other name equal ignoring case;
   // nothing when there is none.
-  ListedMatch Resolve(std::string_view name, const std::optional<NameForm>& form) const;
+  ListedMatch Resolve(std::string_view name, const std::optional<NameForm>& form,
+                      ListingPlace* place = nullptr) const;
 
  private:
   class Builder;
+
+  // The first name of form `form` among the few around `at`, if any.
+  std::optional<uint32_t> NearPlace(const NameForm& form, uint32_t at) const;
 
   std::vector<ListedShortName> short_names_;  // in listing order
   std::vector<char> text_;                    // the other names' bytes, each ended by a NUL

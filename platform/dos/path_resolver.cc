@@ -162,10 +162,9 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
 bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_view text,
                                      ShortNameFound& name) {
   // The text before the name, split as KeptDirectoryOfText splits it.
-  const KeptDirectory* kept =
-      KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
+  KeptDirectory* kept = KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
   if (kept == nullptr) return false;
-  const ListedMatch listed = kept->listing->Resolve(text, name.form);
+  const ListedMatch listed = kept->listing->Resolve(text, name.form, &kept->walk_place);
   if (!listed.name) return true;
   name.host_name = *listed.name;
   name.host_form = listed.form;
@@ -263,7 +262,7 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
   if (held == nullptr || held->exact) return std::nullopt;
   const DirectoryListing* listing = ListingOf(*held);
   if (listing == nullptr) return std::nullopt;
-  return KeptDirectory{held->host_path, listing, &held->kept};
+  return KeptDirectory{held->host_path, listing, &held->kept, {}};
 }
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
@@ -274,8 +273,8 @@ const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_p
   return KeptDirectoryOfTextBefore(search_path, start);
 }
 
-const KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_path,
-                                                             size_t name_start) {
+KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_path,
+                                                       size_t name_start) {
   return kept_by_text_.FindOrAdd(
       search_path.substr(0, name_start), [&](std::string_view, KeptDirectory& kept) {
         ParseDosPath(search_path, scratch_path_);

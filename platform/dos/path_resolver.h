@@ -173,7 +173,7 @@ class PathResolver {
   };
   void SpellDirectories(std::string_view text, DirectoriesAsWritten& directories);
   // KeptDirectoryOfText, the final name beginning at `name_start`.
-  const KeptDirectory* KeptDirectoryOfTextBefore(std::string_view search_path, size_t name_start);
+  KeptDirectory* KeptDirectoryOfTextBefore(std::string_view search_path, size_t name_start);
   // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
   // final name, whose form `name` holds.
   bool StatInKeptListing(std::string_view search_path, std::string_view text, ShortNameFound& name);

@@ -34,6 +34,7 @@ struct KeptDirectory {
   std::string host_path;
   const DirectoryListing* listing = nullptr;
   const KeptHostDirectory* descriptor = nullptr;  // where the walk stats the names it spells
+  ListingPlace walk_place;                        // the walk's alone: lookups ahead never touch it
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds

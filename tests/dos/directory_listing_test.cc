@@ -206,6 +206,37 @@ TEST_F(DirectoryListingTest, EqualFormsAndEqualLongNamesKeepHostByteOrder) {
     }
   }
 }
+// A lookup that starts from the place of the one before must find what the index finds: the
+// whole run of a form, from its first name, wherever the place stands.
+TEST_F(DirectoryListingTest, LookupsFromAPlaceFindWhatTheIndexFinds) {
+  std::vector<std::string> names = {"foo.txt", "FOO.TXT", "Foo.txt", "fOo.txt",
+                                    "foO.txt", "g.txt",   "zz.txt",  "zz.tx"};
+  for (char digit = '1'; digit <= '9'; ++digit) names.push_back(std::string("a") + digit + ".txt");
+  const DirectoryListing& listing = Read(names);
+  struct Case {
+    const char* what;
+    uint32_t start;
+    std::vector<std::string> lookups;
+  } const cases[] = {
+      {"every form in listing order",
+       0,
+       {"a1.txt", "a2.txt", "a3.txt", "a4.txt", "a5.txt", "a6.txt", "a7.txt", "a8.txt", "a9.txt",
+        "foo.txt", "g.txt", "zz.tx", "zz.txt"}},
+      // The run of five begins more than the names looked at before the place.
+      {"back into a long run", 0, {"g.txt", "foo.txt", "zz.txt", "FOO.TXT"}},
+      {"backwards", 0, {"zz.txt", "zz.tx", "g.txt", "foo.txt", "a9.txt", "a8.txt", "a1.txt"}},
+      {"far apart, and forms not listed", 0, {"zz.txt", "a1.txt", "b.txt", "a2.txt", "zz.t"}},
+      {"a place past the listing's end", 1000, {"zz.txt", "a1.txt"}},
+  };
+  for (const Case& c : cases) {
+    dos::ListingPlace place{c.start};
+    for (const std::string& lookup : c.lookups) {
+      EXPECT_EQ(Names(listing.WithForm(FormOf(lookup), &place)),
+                Names(listing.WithForm(FormOf(lookup))))
+          << c.what << ": " << lookup;
+    }
+  }
+}
 #endif
 
 }  // namespace
