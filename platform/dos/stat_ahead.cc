@@ -104,7 +104,9 @@ void StatAhead::QueueChunk() {
   }
   first_new_batch_ = batches_.size();
   StartHelpers();
-  work_ready_.notify_all();
+  // One helper is woken; each wakes the next while work is left (see Work), so that the walk
+  // does not pay for waking them all.
+  work_ready_.notify_one();
 }
 
 void StatAhead::StartHelpers() {
@@ -157,7 +159,7 @@ void StatAhead::Work() {
       ListingJob* job = unclaimed_listings_.front();
       unclaimed_listings_.pop_front();
       job->claimed = true;
-      lock.unlock();
+      WakeAnotherIfWorkIsLeft(lock);
       Read(*job);
       lock.lock();
       job->done.store(true, std::memory_order_release);
@@ -167,12 +169,18 @@ void StatAhead::Work() {
     Batch* batch = unclaimed_.front();
     unclaimed_.pop_front();
     batch->claimed = true;
-    lock.unlock();
+    WakeAnotherIfWorkIsLeft(lock);
     StatAll(*batch);
     lock.lock();
     batch->done.store(true, std::memory_order_release);
     if (walk_waiting_) batch_done_.notify_all();
   }
+}
+
+void StatAhead::WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock) {
+  const bool left = !unclaimed_.empty() || !unclaimed_listings_.empty();
+  lock.unlock();
+  if (left) work_ready_.notify_one();
 }
 
 void StatAhead::StatAll(Batch& batch) {

@@ -152,6 +152,8 @@ class StatAhead : public ListingSource {
   };
 
   void Work();
+  // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left.
+  void WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock);
   // Stats every entry that is spelt, and notes how fast the quickest of them was answered.
   void StatAll(Batch& batch);
   enum class Claimed : uint8_t { kTaken, kDone, kBusy };
