@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -53,6 +54,38 @@ class HeldSpeller {
   std::condition_variable changed_;
   bool entered_ = false;
   bool let_go_ = false;
+};
+
+// A speller that holds each lookup until `wanted` threads are inside it at once, or 10 s
+// have passed.
+class GatheringSpeller {
+ public:
+  GatheringSpeller(std::string host_path, size_t wanted)
+      : host_path_(std::move(host_path)), wanted_(wanted) {}
+
+  bool Spell(dos::QueuedLookup& lookup, dos::SpeltName&) {
+    std::unique_lock lock(mutex_);
+    most_inside_ = std::max(most_inside_, ++inside_);
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return most_inside_ >= wanted_; });
+    --inside_;
+    lookup.host_path = host_path_;
+    return true;
+  }
+  // The most threads that were inside at once, after waiting up to 10 s for `wanted` of them.
+  size_t MostInsideAtOnce() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return most_inside_ >= wanted_; });
+    return most_inside_;
+  }
+
+ private:
+  const std::string host_path_;
+  const size_t wanted_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t inside_ = 0;
+  size_t most_inside_ = 0;
 };
 
 // Every stat takes no time at all: the pace is that of a cache once a batch is statted.
@@ -141,6 +174,45 @@ TEST(StatAheadTest, TheWalkWaitsForTheHelperBeforeAnyStatHasToldThePace) {
   EXPECT_EQ(answer.info.st_size, 1);
   ahead.Stop();
   letting_go.join();
+}
+
+// Helpers asleep from the chunk before are all woken for a new one, each by the one before it:
+// held inside the speller, every one of them must come to it at once.
+TEST(StatAheadTest, EverySleepingHelperIsWokenForANewChunk) {
+  TempDir root;
+  const std::string path = root.Write("area.lst", "x").string();
+  constexpr unsigned kHelpers = 4;
+  GatheringSpeller speller(path, kHelpers);
+  dos::StatAhead ahead(
+      kHelpers + 1, /*adapt=*/false,
+      [&speller](dos::QueuedLookup& lookup, dos::SpeltName& name) {
+        return speller.Spell(lookup, name);
+      },
+      StoppedClock);
+  constexpr size_t kLookups = 2 * (kHelpers + 1);  // one lookup a batch
+  const auto queue = [&](bool spelt) {
+    const auto chunk = ahead.NewChunk(kLookups);
+    ASSERT_EQ(chunk.size(), kLookups);
+    for (size_t i = 0; i < kLookups; ++i) {
+      chunk[i]->search_path = "F:\\A" + std::to_string(i) + ".LST";
+      chunk[i]->host_path = spelt ? path : std::string();
+    }
+    ahead.QueueChunk();
+  };
+
+  // The helpers start for a first chunk, spelt already, and go to sleep when it is done (the
+  // walk may take some lookups itself, or pass a helper still at one).
+  queue(true);
+  dos::HostStat answer;
+  for (size_t i = 0; i < kLookups; ++i) {
+    ahead.Searching("F:\\A" + std::to_string(i) + ".LST");
+    ahead.Answer(path, answer);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  queue(false);
+  EXPECT_EQ(speller.MostInsideAtOnce(), kHelpers);
+  ahead.Stop();
 }
 
 }  // namespace
