@@ -104,9 +104,19 @@ void StatAhead::QueueChunk() {
   }
   first_new_batch_ = batches_.size();
   StartHelpers();
-  // One helper is woken; each wakes the next while work is left (see Work), so that the walk
-  // does not pay for waking them all.
-  work_ready_.notify_one();
+  if (WakeInTurn()) {
+    work_ready_.notify_one();
+  } else {
+    work_ready_.notify_all();
+  }
+}
+
+bool StatAhead::WakeInTurn() const {
+  // From the cache the walk is the bound: it wakes one helper, and each wakes the next while
+  // work is left, so that the walk does not pay for waking them all. Where stats wait on the
+  // disk the helpers are the bound: the walk wakes them all at once, and none spends a call
+  // on waking another.
+  return pace_.load(std::memory_order_relaxed) == StatPace::kCached;
 }
 
 void StatAhead::StartHelpers() {
@@ -178,7 +188,7 @@ void StatAhead::Work() {
 }
 
 void StatAhead::WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock) {
-  const bool left = !unclaimed_.empty() || !unclaimed_listings_.empty();
+  const bool left = WakeInTurn() && (!unclaimed_.empty() || !unclaimed_listings_.empty());
   lock.unlock();
   if (left) work_ready_.notify_one();
 }

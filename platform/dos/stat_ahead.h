@@ -152,7 +152,10 @@ class StatAhead : public ListingSource {
   };
 
   void Work();
-  // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left.
+  // Whether helpers are woken one by another rather than all by the walk.
+  bool WakeInTurn() const;
+  // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left and
+  // helpers wake in turn.
   void WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock);
   // Stats every entry that is spelt, and notes how fast the quickest of them was answered.
   void StatAll(Batch& batch);

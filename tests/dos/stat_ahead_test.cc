@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -176,43 +177,59 @@ TEST(StatAheadTest, TheWalkWaitsForTheHelperBeforeAnyStatHasToldThePace) {
   letting_go.join();
 }
 
-// Helpers asleep from the chunk before are all woken for a new one, each by the one before it:
-// held inside the speller, every one of them must come to it at once.
+// A clock a second later at every reading: every stat is as slow as a network share's.
+std::chrono::steady_clock::time_point TickingClock() {
+  static std::atomic<int64_t> seconds{0};
+  return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds.fetch_add(1)));
+}
+
+// Helpers asleep from the chunk before are all woken for a new one: on a cache each by the one
+// before it, on a slow disk by the walk at once. Held inside the speller, every one of them
+// must come to it at once.
 TEST(StatAheadTest, EverySleepingHelperIsWokenForANewChunk) {
-  TempDir root;
-  const std::string path = root.Write("area.lst", "x").string();
-  constexpr unsigned kHelpers = 4;
-  GatheringSpeller speller(path, kHelpers);
-  dos::StatAhead ahead(
-      kHelpers + 1, /*adapt=*/false,
-      [&speller](dos::QueuedLookup& lookup, dos::SpeltName& name) {
-        return speller.Spell(lookup, name);
-      },
-      StoppedClock);
-  constexpr size_t kLookups = 2 * (kHelpers + 1);  // one lookup a batch
-  const auto queue = [&](bool spelt) {
-    const auto chunk = ahead.NewChunk(kLookups);
-    ASSERT_EQ(chunk.size(), kLookups);
-    for (size_t i = 0; i < kLookups; ++i) {
-      chunk[i]->search_path = "F:\\A" + std::to_string(i) + ".LST";
-      chunk[i]->host_path = spelt ? path : std::string();
-    }
-    ahead.QueueChunk();
+  struct Case {
+    const char* what;
+    dos::StatAhead::Clock clock;
+  } const cases[] = {
+      {"stats from the cache", StoppedClock},
+      {"stats from a slow disk", TickingClock},
   };
+  for (const Case& c : cases) {
+    TempDir root;
+    const std::string path = root.Write("area.lst", "x").string();
+    constexpr unsigned kHelpers = 4;
+    GatheringSpeller speller(path, kHelpers);
+    dos::StatAhead ahead(
+        kHelpers + 1, /*adapt=*/false,
+        [&speller](dos::QueuedLookup& lookup, dos::SpeltName& name) {
+          return speller.Spell(lookup, name);
+        },
+        c.clock);
+    constexpr size_t kLookups = 2 * (kHelpers + 1);  // one lookup a batch
+    const auto queue = [&](bool spelt) {
+      const auto chunk = ahead.NewChunk(kLookups);
+      ASSERT_EQ(chunk.size(), kLookups);
+      for (size_t i = 0; i < kLookups; ++i) {
+        chunk[i]->search_path = "F:\\A" + std::to_string(i) + ".LST";
+        chunk[i]->host_path = spelt ? path : std::string();
+      }
+      ahead.QueueChunk();
+    };
 
-  // The helpers start for a first chunk, spelt already, and go to sleep when it is done (the
-  // walk may take some lookups itself, or pass a helper still at one).
-  queue(true);
-  dos::HostStat answer;
-  for (size_t i = 0; i < kLookups; ++i) {
-    ahead.Searching("F:\\A" + std::to_string(i) + ".LST");
-    ahead.Answer(path, answer);
+    // The helpers start for a first chunk, spelt already, and go to sleep when it is done (the
+    // walk may take some lookups itself, or pass a helper still at one).
+    queue(true);
+    dos::HostStat answer;
+    for (size_t i = 0; i < kLookups; ++i) {
+      ahead.Searching("F:\\A" + std::to_string(i) + ".LST");
+      ahead.Answer(path, answer);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    queue(false);
+    EXPECT_EQ(speller.MostInsideAtOnce(), kHelpers) << c.what;
+    ahead.Stop();
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-
-  queue(false);
-  EXPECT_EQ(speller.MostInsideAtOnce(), kHelpers);
-  ahead.Stop();
 }
 
 }  // namespace
