@@ -1,29 +1,17 @@
-# kormak_library(<target> <prefix> <sources...>): a static library whose headers are included
-# as "<prefix>/name.h" by exactly the targets that link it. Its folder is exposed through a link
-# of its own in the build tree, never the source root, so an include across the layers fails.
-function(kormak_library target prefix)
+# kormak_library(<target> <sources...>): the static library of one room. The headers under its
+# include/ folder are what the targets that link it may include ("dos/dos_name.h"); the headers
+# beside its sources are its own. A room linked PRIVATE by another stays out of reach of
+# everything above that one, so an include across the layers fails to compile.
+function(kormak_library target)
   add_library(${target} STATIC ${ARGN})
-  kormak_expose_headers(${target} ${prefix} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# kormak_expose_headers(<target> <prefix> <folder>): "<prefix>/x.h" names <folder>/x.h for
-# <target> and for whatever links it.
-function(kormak_expose_headers target prefix folder)
-  set(root ${PROJECT_BINARY_DIR}/include/${target})
-  # A tree configured before may hold a link where this prefix now needs a folder ("tests" once
-  # named all of tests/, now "tests/support"): remove such a link, or the new one would be made
-  # through it, inside the sources.
-  string(REPLACE "/" ";" parts ${prefix})
-  list(POP_BACK parts)
-  set(folder_path ${root})
-  foreach(part ${parts})
-    set(folder_path ${folder_path}/${part})
-    if(IS_SYMLINK ${folder_path})
-      file(REMOVE ${folder_path})
-    endif()
-  endforeach()
-  get_filename_component(parent ${root}/${prefix} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
-endfunction()
+# Code that only checks or measures the program (tests/, fuzz/, bench/) includes its own
+# headers by their path from the top ("tests/run/board_run.h"). No room of the program keeps a
+# header there that another room could reach: theirs are under include/ folders.
+add_library(kormak_check_headers INTERFACE)
+target_include_directories(kormak_check_headers INTERFACE ${PROJECT_SOURCE_DIR})

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "dos/replacement_file.h"
+#include "dos/ending_cleanup.h"
 #include "farea/cut_at_nul.h"
 #include "planner/command_text.h"
 #include "planner/untrapped_failure.h"
@@ -61,7 +61,7 @@ int RunDriver::Run() {
   } catch (...) {
     // No end of the run's own: the new script is removed before its file is closed on the way
     // out, so that kormakx.bat stays as it was, as it does when a signal ends the run.
-    dos::RemovePendingReplacementFiles();
+    dos::RemovePendingFiles();
     throw;
   }
 }

@@ -1,4 +1,4 @@
-#include "dos/handle_table.h"
+#include "handle_table.h"
 
 #include <algorithm>
 

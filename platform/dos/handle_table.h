@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dos/dos_services.h"
-#include "dos/host_file.h"
+#include "dos/host/host_file.h"
 
 namespace dos {
 

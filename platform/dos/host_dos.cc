@@ -5,15 +5,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dos/file_path.h"
-#include "dos/find_first.h"
-#include "dos/handle_table.h"
-#include "dos/held_length.h"
-#include "dos/host_file.h"
-#include "dos/path_resolver.h"
-#include "dos/replacement_file.h"
-#include "dos/stat_ahead.h"
+#include "dos/ahead/stat_ahead.h"
+#include "dos/host/held_length.h"
+#include "dos/host/host_file.h"
+#include "dos/host/replacement_file.h"
+#include "dos/resolve/file_path.h"
+#include "dos/resolve/find_first.h"
+#include "dos/resolve/path_resolver.h"
 #include "dos/transfer_area.h"
+#include "handle_table.h"
 
 namespace dos {
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/host/host_directory.h"
+#include "dos/resolve/listing_cache.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,7 +42,7 @@ class DirectoryListingTest : public testing::Test {
   const DirectoryListing& Read(const std::vector<std::string>& names) {
     for (const std::string& name : names) root_.Write(name, "x");
     int error = -1;
-    listing_ = DirectoryListing::Read(root_.path().string(), error);
+    listing_ = dos::ReadDirectoryListing(root_.path().string(), error);
     EXPECT_EQ(error, 0);
     EXPECT_TRUE(listing_.has_value());
     return *listing_;
@@ -123,7 +125,7 @@ TEST_F(DirectoryListingTest, FormsThatDifferInAnyOneByteComeInOrder) {
     for (auto it = expected.rbegin(); it != expected.rend(); ++it) directory.Write(*it, "x");
     int error = -1;
     const std::optional<DirectoryListing> listing =
-        DirectoryListing::Read(directory.path().string(), error);
+        dos::ReadDirectoryListing(directory.path().string(), error);
     ASSERT_TRUE(listing.has_value()) << error;
     EXPECT_EQ(Names(listing->ShortNames()), expected) << "place " << place;
   }
@@ -158,7 +160,7 @@ TEST(ListingCacheTest, AForgottenListingIsReadAgain) {
 
 TEST_F(DirectoryListingTest, AnUnreadableDirectoryGivesNoListing) {
   int error = 0;
-  EXPECT_FALSE(DirectoryListing::Read((root_.path() / "missing").string(), error).has_value());
+  EXPECT_FALSE(dos::ReadDirectoryListing((root_.path() / "missing").string(), error).has_value());
   EXPECT_EQ(error, ENOENT);
 }
 

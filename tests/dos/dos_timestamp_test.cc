@@ -1,5 +1,3 @@
-#include "dos/dos_timestamp.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "dos/date_time_words.h"
+#include "dos/host/local_stamps.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // A file's length answered from memory is always the one the system would answer: whoever
 // changes the file, in this process or another, is held off until the length is asked anew.
-#include "dos/held_length.h"
+#include "dos/host/held_length.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/host_stat.h"
+#include "dos/host/host_stat.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Once stats are known to come from the cache, the walk never waits for a helper that is still
 // spelling or statting the current search's lookup: it makes the search itself and goes on
 // with the lookups after it. Before any stat has told the pace, it waits.
-#include "dos/stat_ahead.h"
+#include "dos/ahead/stat_ahead.h"
 
 #include <gtest/gtest.h>
 

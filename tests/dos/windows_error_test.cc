@@ -1,4 +1,4 @@
-#include "dos/windows_error.h"
+#include "platform/dos/host/windows/windows_error.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

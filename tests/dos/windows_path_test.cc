@@ -1,4 +1,4 @@
-#include "dos/windows_path.h"
+#include "platform/dos/host/windows/windows_path.h"
 
 #include <gtest/gtest.h>
 

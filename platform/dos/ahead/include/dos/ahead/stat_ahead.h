@@ -1,0 +1,218 @@
+// Stats of host paths taken ahead of the walk on a small pool of threads, answered strictly in
+// the order they were queued: the walk asks for each when it comes to it and takes the stat
+// taken for it, so only the moment of the system call moves. The same threads read the
+// listings of directories the walk is about to resolve names in.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "dos/ahead/listing_source.h"
+#include "dos/directory_listing.h"
+#include "dos/dos_name.h"
+#include "dos/host/host_stat.h"
+
+namespace dos {
+
+// A remembered directory as a lookup ahead of the walk resolves names in it: its host path
+// and the listing kept for it, which no lookup changes.
+struct KeptDirectory {
+  std::string host_path;
+  const DirectoryListing* listing = nullptr;
+  const KeptHostDirectory* descriptor = nullptr;  // where the walk stats the names it spells
+  ListingPlace walk_place;                        // the walk's alone: lookups ahead never touch it
+};
+
+// One search to come, and the host path its lookup will stat first, or how the speller finds
+// it: by its remembered directory's listing, or as the path is written. A search without any
+// is queued too, so that the walk keeps its place; nothing is statted for it.
+struct QueuedLookup {
+  std::string search_path;
+  std::string host_path;
+  // The resolver keeps it until it forgets its directories, and drops every lookup first.
+  const KeptDirectory* directory = nullptr;
+  bool as_written = false;
+};
+
+// What a search reports of a name besides its stat, worked out by the thread that spells it:
+// with the stat, the whole answer of a plain name, so that the walk need not resolve it again.
+struct SpeltName {
+  bool known = false;
+  char drive = 0;        // the search path's drive letter, or 0
+  NameForm pattern{};    // the final name's form, as the search state keeps it
+  std::string reported;  // NAME.EXT as the search reports the host name
+};
+
+// A lookup taken ahead whose answer the walk may take whole.
+struct AnswerAhead {
+  const QueuedLookup* lookup = nullptr;
+  const SpeltName* name = nullptr;
+  const HostStat* stat = nullptr;
+};
+
+class StatAhead : public ListingSource {
+ public:
+  // Puts into the lookup's host path the one its search path names (and what the search
+  // reports of it into the name, when it can tell); false when there is none. Called on any
+  // thread, so it must read nothing that changes.
+  using Speller = std::function<bool(QueuedLookup&, SpeltName&)>;
+  // What the stats are timed by.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // At most `in_flight` stats at once: the walk's own thread and in_flight - 1 helpers, started
+  // when there is work for them. With `adapt`, more helpers are taken once stats turn out slow:
+  // a few more for names the system has not cached, many for a network share, where waiting
+  // threads cost nothing but their stacks.
+  StatAhead(
+      unsigned in_flight, bool adapt, Speller spell,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
+  ~StatAhead() override;
+  StatAhead(const StatAhead&) = delete;
+  StatAhead& operator=(const StatAhead&) = delete;
+
+  // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
+  // queued by QueueChunk, after the chunk queued before; chunks before that one are dropped:
+  // the walk has left them, as it hints one chunk ahead. A lookup without a host path is spelt
+  // on the thread that stats it. Their texts keep the room of earlier chunks. None when every
+  // stat is made by the walk itself.
+  std::span<QueuedLookup* const> NewChunk(size_t count);
+  void QueueChunk();
+  // The walk begins the search of `search_path`: the lookups queued before its own are dropped
+  // (the walk passed them over).
+  void Searching(std::string_view search_path);
+  // The stat taken for `host_path` when it is the current search's queued lookup: waits for it
+  // (or takes it now, when no helper has), except on a disk known to answer from its cache,
+  // where a lookup a helper is still at is left to it. Nothing otherwise: the caller stats it
+  // itself.
+  bool Answer(const std::string& host_path, HostStat& answer);
+  // The current search's queued lookup, statted without failure and with its name spelt, when
+  // there is one: the walk either takes it whole (TakeAnswer) or goes on to Answer.
+  std::optional<AnswerAhead> WholeAnswer();
+  // Takes the lookup WholeAnswer gave as the current search's answer.
+  void TakeAnswer();
+  // Has a helper read the listing of `host_directory`, which a lookup to come will read: the
+  // walk takes it with TakeListing when it gets there. Once for each directory.
+  void QueueListing(const std::string& host_directory);
+  bool TakeListing(const std::string& host_directory, std::optional<DirectoryListing>& listing,
+                   int& error) override;
+  // Drops every lookup and listing queued: no helper touches one of them after it returns.
+  void Drop();
+  // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
+  void Stop();
+  // How many stats the walk took from here.
+  uint64_t Answered() const { return answered_; }
+  // How many listings the walk took from here, read by a helper or by itself.
+  uint64_t ListingsTaken() const { return listings_taken_; }
+
+ private:
+  struct Entry {
+    QueuedLookup lookup;
+    bool spelt = false;  // a host path to stat was found
+    SpeltName name;
+    HostStat answer;
+  };
+  // The front batch's next entry, statted, when it is the current search's; else nothing. Once
+  // stats are known to come from the cache, nothing too while a helper is still at it: the
+  // search is made without it.
+  Entry* CurrentEntry();
+  // Moves past the current entry, which answered the search.
+  void Advance();
+  // Moves past the current entry, answered or not: the search is made without it.
+  void Pass();
+  // A piece of work that a helper or the walk takes, whichever comes first.
+  struct Job {
+    bool claimed = false;  // guarded by mutex_
+    std::atomic<bool> done{false};
+  };
+  struct Batch : Job {
+    std::vector<Entry> entries;
+    // How many entries, from the first, are statted: each is read once it is counted here.
+    std::atomic<size_t> statted{0};
+    size_t next = 0;     // the first entry the walk has not taken or passed (walk only)
+    uint64_t chunk = 0;  // which chunk it came from
+  };
+  struct ListingJob : Job {
+    std::string host_directory;
+    std::optional<DirectoryListing> listing;
+    int error = 0;
+  };
+
+  void Work();
+  // Whether helpers are woken one by another rather than all by the walk.
+  bool WakeInTurn() const;
+  // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left and
+  // helpers wake in turn.
+  void WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock);
+  // Stats every entry that is spelt, and notes how fast the quickest of them was answered.
+  void StatAll(Batch& batch);
+  enum class Claimed : uint8_t { kTaken, kDone, kBusy };
+  // Takes `job` from the helpers when none has claimed it, or tells whether the one that has
+  // is done with it: unless it is busy, no helper touches it afterwards.
+  template <typename Kind>
+  Claimed TryClaim(Kind& job, std::deque<Kind*>& unclaimed);
+  Claimed TryClaim(Batch& batch) { return TryClaim(batch, unclaimed_); }
+  // As TryClaim, but waits for a busy helper: true when the job was taken.
+  template <typename Kind>
+  bool Claim(Kind& job, std::deque<Kind*>& unclaimed);
+  bool Claim(Batch& batch) { return Claim(batch, unclaimed_); }
+  static void Read(ListingJob& job);
+  // Claims every listing job and forgets them.
+  void DropListings();
+  // Takes the front batch out of the queue, and from the helpers when none has claimed it;
+  // its room is kept for a later chunk, once no helper touches it.
+  void Retire();
+  std::unique_ptr<Batch> FreshBatch();
+  void StartHelpers();
+  // False when the host refuses another thread.
+  bool StartHelper();
+  unsigned HelpersWanted() const;
+  // How fast the disk answers, as the quickest stat of a batch tells, in rising order; not
+  // known before the first batch is statted.
+  enum class StatPace : uint8_t { kUnknown, kCached, kUncached, kSlowDisk };
+  void NoteQuickest(std::chrono::steady_clock::duration quickest);
+
+  const unsigned in_flight_;
+  const bool adapt_;
+  const Speller spell_;
+  const Clock clock_;
+  std::atomic<StatPace> pace_{StatPace::kUnknown};
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable batch_done_;
+  bool stopping_ = false;         // guarded by mutex_
+  bool walk_waiting_ = false;     // guarded by mutex_
+  std::deque<Batch*> unclaimed_;  // guarded by mutex_, in queue order
+  // Listings go first: a lookup that waits for one holds up the walk longer than a stat.
+  std::deque<ListingJob*> unclaimed_listings_;            // guarded by mutex_
+  std::deque<std::unique_ptr<ListingJob>> listing_jobs_;  // walk only
+  // In queue order; only the walk's thread adds and removes them.
+  std::deque<std::unique_ptr<Batch>> batches_;
+  std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
+  // Retired while a helper still stats them: spare once they are done (walk only).
+  std::vector<std::unique_ptr<Batch>> leaving_;
+  std::vector<QueuedLookup*> new_lookups_;  // the chunk being filled (walk only)
+  size_t first_new_batch_ = 0;              // its first batch in `batches_` (walk only)
+  std::vector<std::thread> helpers_;
+  bool helpers_refused_ = false;  // walk only: the host gave no more threads
+  uint64_t answered_ = 0;         // walk only
+  uint64_t listings_taken_ = 0;   // walk only
+  uint64_t chunks_ = 0;           // walk only
+  bool searching_ = false;        // the front lookup is the current search's (walk only)
+};
+
+}  // namespace dos

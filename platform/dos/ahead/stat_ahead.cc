@@ -1,0 +1,427 @@
+#include "dos/ahead/stat_ahead.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "dos/host/host_directory.h"
+
+namespace dos {
+
+namespace {
+
+// Stats that all take longer than this are a slow disk or a share: more stats in flight pay.
+constexpr std::chrono::microseconds kSlowStat{100};
+constexpr unsigned kSlowDiskInFlight = 32;
+// A name the system has cached answers in 2-3 us; one it must read first, off a local disk,
+// in 6-15 us, partly the kernel's work on the name and its inode and partly waiting on the
+// disk, so that more threads pay, even beyond the cores.
+constexpr std::chrono::microseconds kUncachedStat{5};
+constexpr unsigned kColdCacheInFlight = 12;
+// Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
+constexpr size_t kLargestBatch = 16;
+
+}  // namespace
+
+StatAhead::StatAhead(unsigned in_flight, bool adapt, Speller spell, Clock clock)
+    : in_flight_(std::max(in_flight, 1U)),
+      adapt_(adapt),
+      spell_(std::move(spell)),
+      clock_(std::move(clock)) {}
+
+StatAhead::~StatAhead() {
+  Stop();
+}
+
+unsigned StatAhead::HelpersWanted() const {
+  unsigned in_flight = in_flight_;
+  if (adapt_) {
+    switch (pace_.load(std::memory_order_relaxed)) {
+      case StatPace::kUnknown:
+      case StatPace::kCached:
+        break;
+      case StatPace::kUncached:
+        in_flight = std::max(in_flight, kColdCacheInFlight);
+        break;
+      case StatPace::kSlowDisk:
+        in_flight = std::max(in_flight, kSlowDiskInFlight);
+        break;
+    }
+  }
+  return in_flight - 1;
+}
+
+void StatAhead::NoteQuickest(std::chrono::steady_clock::duration quickest) {
+  StatPace pace = StatPace::kCached;
+  if (quickest > kSlowStat) {
+    pace = StatPace::kSlowDisk;
+  } else if (quickest > kUncachedStat) {
+    pace = StatPace::kUncached;
+  }
+  // Only ever towards more in flight: a cache warms as the walk goes, but the threads are up.
+  StatPace seen = pace_.load(std::memory_order_relaxed);
+  while (seen < pace && !pace_.compare_exchange_weak(seen, pace, std::memory_order_relaxed)) {
+  }
+}
+
+std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
+  new_lookups_.clear();
+  first_new_batch_ = batches_.size();
+  if (count == 0 || in_flight_ == 1) return {};
+  // Batches small enough that every helper and the walk get a share of the chunk.
+  const size_t share = count / (2 * size_t{HelpersWanted() + 1});
+  const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
+  // The walk is done with the chunk before the last: what it did not ask for, it never will.
+  ++chunks_;
+  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) Retire();
+  // Filled before they are queued: no helper sees them until they are in `unclaimed_`.
+  first_new_batch_ = batches_.size();
+  for (size_t first = 0; first < count; first += batch_size) {
+    std::unique_ptr<Batch> batch = FreshBatch();
+    batch->chunk = chunks_;
+    batch->entries.resize(std::min(count - first, batch_size));
+    for (Entry& entry : batch->entries) {
+      new_lookups_.push_back(&entry.lookup);
+    }
+    batches_.push_back(std::move(batch));
+  }
+  return new_lookups_;
+}
+
+void StatAhead::QueueChunk() {
+  if (first_new_batch_ == batches_.size()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    // The batches themselves are the walk's; helpers reach them through `unclaimed_` only.
+    for (size_t b = first_new_batch_; b < batches_.size(); ++b) {
+      unclaimed_.push_back(batches_[b].get());
+    }
+  }
+  first_new_batch_ = batches_.size();
+  StartHelpers();
+  if (WakeInTurn()) {
+    work_ready_.notify_one();
+  } else {
+    work_ready_.notify_all();
+  }
+}
+
+bool StatAhead::WakeInTurn() const {
+  // From the cache the walk is the bound: it wakes one helper, and each wakes the next while
+  // work is left, so that the walk does not pay for waking them all. Where stats wait on the
+  // disk the helpers are the bound: the walk wakes them all at once, and none spends a call
+  // on waking another.
+  return pace_.load(std::memory_order_relaxed) == StatPace::kCached;
+}
+
+void StatAhead::StartHelpers() {
+  const unsigned wanted = HelpersWanted();
+  while (!helpers_refused_ && helpers_.size() < wanted) {
+    {
+      const std::lock_guard lock(mutex_);
+      // A helper for each job that waits, and no more than that.
+      if (unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) return;
+    }
+    if (!StartHelper()) helpers_refused_ = true;
+  }
+}
+
+bool StatAhead::StartHelper() {
+#ifndef _WIN32  // no signals there: console events come on a thread of their own anyway
+  // A helper starts with every signal blocked, as it inherits this thread's mask: signals go
+  // to the walk's thread only, whose state their handlers restore.
+  sigset_t all;
+  sigset_t saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &saved);
+#endif
+  bool started = true;
+  try {
+    helpers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to spare (a process limit): the walk stats what no helper claims itself.
+    started = false;
+  }
+#ifndef _WIN32
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
+  return started;
+}
+
+void StatAhead::Work() {
+#ifdef SCHED_BATCH
+  // Woken for every chunk, a helper would often take the walk's own processor from it, and the
+  // walk bounds the run: a batch thread never preempts on waking, it waits for a free one.
+  const sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_ready_.wait(
+        lock, [this] { return stopping_ || !unclaimed_listings_.empty() || !unclaimed_.empty(); });
+    if (stopping_) return;
+    if (!unclaimed_listings_.empty()) {
+      ListingJob* job = unclaimed_listings_.front();
+      unclaimed_listings_.pop_front();
+      job->claimed = true;
+      WakeAnotherIfWorkIsLeft(lock);
+      Read(*job);
+      lock.lock();
+      job->done.store(true, std::memory_order_release);
+      if (walk_waiting_) batch_done_.notify_all();
+      continue;
+    }
+    Batch* batch = unclaimed_.front();
+    unclaimed_.pop_front();
+    batch->claimed = true;
+    WakeAnotherIfWorkIsLeft(lock);
+    StatAll(*batch);
+    lock.lock();
+    batch->done.store(true, std::memory_order_release);
+    if (walk_waiting_) batch_done_.notify_all();
+  }
+}
+
+void StatAhead::WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock) {
+  const bool left = WakeInTurn() && (!unclaimed_.empty() || !unclaimed_listings_.empty());
+  lock.unlock();
+  if (left) work_ready_.notify_one();
+}
+
+void StatAhead::StatAll(Batch& batch) {
+  auto quickest = std::chrono::steady_clock::duration::zero();
+  bool statted = false;
+  for (size_t e = 0; e < batch.entries.size(); ++e) {
+    Entry& entry = batch.entries[e];
+    QueuedLookup& lookup = entry.lookup;
+    entry.name.known = false;
+    entry.spelt = !lookup.host_path.empty() || spell_(lookup, entry.name);
+    if (!entry.spelt) {
+      batch.statted.store(e + 1, std::memory_order_release);
+      continue;
+    }
+    const auto start = clock_();
+    entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    batch.statted.store(e + 1, std::memory_order_release);
+    const auto spent = clock_() - start;
+    quickest = statted ? std::min(quickest, spent) : spent;
+    statted = true;
+  }
+  // A batch whose every stat is slow tells of the disk or its cache, not of one name.
+  if (statted) NoteQuickest(quickest);
+}
+
+template <typename Kind>
+StatAhead::Claimed StatAhead::TryClaim(Kind& job, std::deque<Kind*>& unclaimed) {
+  if (job.done.load(std::memory_order_acquire)) return Claimed::kDone;
+  const std::lock_guard lock(mutex_);
+  if (!job.claimed) {
+    job.claimed = true;
+    unclaimed.erase(std::find(unclaimed.begin(), unclaimed.end(), &job));
+    return Claimed::kTaken;
+  }
+  return job.done.load(std::memory_order_acquire) ? Claimed::kDone : Claimed::kBusy;
+}
+
+template <typename Kind>
+bool StatAhead::Claim(Kind& job, std::deque<Kind*>& unclaimed) {
+  const Claimed claimed = TryClaim(job, unclaimed);
+  if (claimed != Claimed::kBusy) return claimed == Claimed::kTaken;
+  std::unique_lock lock(mutex_);
+  walk_waiting_ = true;
+  batch_done_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
+  walk_waiting_ = false;
+  return false;
+}
+
+void StatAhead::Read(ListingJob& job) {
+  job.listing = ReadDirectoryListing(job.host_directory, job.error);
+}
+
+void StatAhead::QueueListing(const std::string& host_directory) {
+  if (in_flight_ == 1) return;
+  auto job = std::make_unique<ListingJob>();
+  job->host_directory = host_directory;
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    unclaimed_listings_.push_back(job.get());
+  }
+  listing_jobs_.push_back(std::move(job));
+  StartHelpers();
+  work_ready_.notify_one();
+}
+
+bool StatAhead::TakeListing(const std::string& host_directory,
+                            std::optional<DirectoryListing>& listing, int& error) {
+  const auto it = std::find_if(listing_jobs_.begin(), listing_jobs_.end(),
+                               [&](const std::unique_ptr<ListingJob>& job) {
+                                 return job->host_directory == host_directory;
+                               });
+  if (it == listing_jobs_.end()) return false;
+  ListingJob& job = **it;
+  // No helper has come to it yet: the walk reads it now, as it would have anyway.
+  if (Claim(job, unclaimed_listings_)) Read(job);
+  listing = std::move(job.listing);
+  error = job.error;
+  listing_jobs_.erase(it);
+  ++listings_taken_;
+  return true;
+}
+
+void StatAhead::DropListings() {
+  for (const std::unique_ptr<ListingJob>& job : listing_jobs_) Claim(*job, unclaimed_listings_);
+  listing_jobs_.clear();
+}
+
+std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
+  if (spare_.empty()) {
+    const auto done = std::partition(leaving_.begin(), leaving_.end(), [](const auto& batch) {
+      return !batch->done.load(std::memory_order_acquire);
+    });
+    std::move(done, leaving_.end(), std::back_inserter(spare_));
+    leaving_.erase(done, leaving_.end());
+  }
+  if (spare_.empty()) return std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch->next = 0;
+  batch->claimed = false;
+  batch->done.store(false, std::memory_order_relaxed);
+  batch->statted.store(0, std::memory_order_relaxed);
+  return batch;
+}
+
+void StatAhead::Retire() {
+  std::unique_ptr<Batch> batch = std::move(batches_.front());
+  batches_.pop_front();
+  // The walk does not wait for a helper to finish what it has passed.
+  auto& room = TryClaim(*batch) == Claimed::kBusy ? leaving_ : spare_;
+  room.push_back(std::move(batch));
+}
+
+void StatAhead::Searching(std::string_view search_path) {
+  // Search paths are set before a lookup is queued and never change: no batch need be done
+  // to read them. A search that was not hinted leaves the queue as it is.
+  if (!batches_.empty()) {
+    // Mostly the walk asks for the very next lookup.
+    const Batch& front = *batches_.front();
+    if (front.next < front.entries.size() &&
+        front.entries[front.next].lookup.search_path == search_path) {
+      searching_ = true;
+      return;
+    }
+  }
+  size_t b = 0;
+  size_t i = 0;
+  for (; b < batches_.size(); ++b) {
+    const Batch& batch = *batches_[b];
+    for (i = batch.next; i < batch.entries.size(); ++i) {
+      if (batch.entries[i].lookup.search_path == search_path) break;
+    }
+    if (i < batch.entries.size()) break;
+  }
+  if (b == batches_.size()) {
+    searching_ = false;
+    return;
+  }
+  // What comes before it was passed over by the walk: a record not examined, a name not asked.
+  for (size_t passed = 0; passed < b; ++passed) Retire();
+  batches_.front()->next = i;
+  searching_ = true;
+}
+
+StatAhead::Entry* StatAhead::CurrentEntry() {
+  // Stats that turned out slow call for more helpers at once, not at the next chunk.
+  if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
+  if (!searching_ || batches_.empty()) return nullptr;
+  Batch& batch = *batches_.front();
+  // Its host paths may be spelt by a helper: an entry is read once it is statted.
+  if (batch.statted.load(std::memory_order_acquire) > batch.next) return &batch.entries[batch.next];
+  switch (TryClaim(batch)) {
+    case Claimed::kTaken:
+      StatAll(batch);
+      batch.done.store(true, std::memory_order_release);
+      break;
+    case Claimed::kDone:
+      break;
+    case Claimed::kBusy:
+      // From the cache the walk makes the lookup itself sooner than a sleeping thread is woken
+      // (tens of microseconds after the helper is done), and leaves the entry to it. Until a
+      // batch has told the pace, it waits: on a slow disk it would only catch up with batches
+      // no helper has begun, and stat them all itself.
+      if (pace_.load(std::memory_order_relaxed) == StatPace::kCached) {
+        Pass();
+        return nullptr;
+      }
+      Claim(batch);
+      break;
+  }
+  return &batch.entries[batch.next];
+}
+
+void StatAhead::Advance() {
+  ++answered_;
+  Pass();
+}
+
+void StatAhead::Pass() {
+  // One answer a search: a second stat of it (another way of resolving) is made now.
+  searching_ = false;
+  Batch& batch = *batches_.front();
+  if (++batch.next == batch.entries.size()) Retire();
+}
+
+bool StatAhead::Answer(const std::string& host_path, HostStat& answer) {
+  const Entry* entry = CurrentEntry();
+  if (entry == nullptr || !entry->spelt || entry->lookup.host_path != host_path) return false;
+  answer = entry->answer;
+  Advance();
+  return true;
+}
+
+std::optional<AnswerAhead> StatAhead::WholeAnswer() {
+  const Entry* entry = CurrentEntry();
+  if (entry == nullptr || !entry->spelt || !entry->name.known || !entry->answer.ok()) {
+    return std::nullopt;
+  }
+  return AnswerAhead{&entry->lookup, &entry->name, &entry->answer};
+}
+
+void StatAhead::TakeAnswer() {
+  Advance();
+}
+
+void StatAhead::Drop() {
+  while (!batches_.empty()) Retire();
+  for (const std::unique_ptr<Batch>& batch : leaving_) Claim(*batch);
+  // A listing read ahead may miss what made the resolver forget its directories.
+  DropListings();
+  searching_ = false;
+}
+
+void StatAhead::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+  helpers_.clear();
+  // What was not taken yet may lean on listings that are about to go.
+  batches_.clear();
+  spare_.clear();
+  leaving_.clear();
+  unclaimed_.clear();
+  listing_jobs_.clear();
+  unclaimed_listings_.clear();
+}
+
+}  // namespace dos

@@ -1,0 +1,26 @@
+#include "dos/host/host_directory.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace dos {
+
+namespace {
+
+struct CloseDirectory {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+int ForEachHostName(const std::string& host_directory,
+                    const std::function<void(std::string_view)>& each) {
+  std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
+  if (!dir) return errno;
+  while (const dirent* entry = readdir(dir.get())) each(entry->d_name);
+  return 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,9 @@
+#include "dos/host/host_drives.h"
+
+namespace dos {
+
+std::map<char, std::string> HostDefaultDrives() {
+  return {{'C', "/"}};
+}
+
+}  // namespace dos

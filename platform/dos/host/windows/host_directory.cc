@@ -1,0 +1,35 @@
+#include "dos/host/host_directory.h"
+
+#include <windows.h>
+
+#include "utf16.h"
+#include "windows_error.h"
+#include "windows_path.h"
+
+namespace dos {
+
+int ForEachHostName(const std::string& host_directory,
+                    const std::function<void(std::string_view)>& each) {
+  const std::optional<std::wstring> directory = WindowsPath(host_directory);
+  if (!directory) return ENOENT;
+  std::wstring pattern = *directory;
+  if (!pattern.empty() && pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  // The long names only: the layer forms 8.3 names by its own rule, as on Linux, rather than
+  // take the short names that Windows may or may not have made.
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    // An empty drive root lists nothing at all, yet it can be read.
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoFromWindowsError(error);
+  }
+  do {
+    each(Utf8FromWide(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return 0;
+}
+
+}  // namespace dos

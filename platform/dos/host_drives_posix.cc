@@ -1,9 +1,0 @@
-#include "dos/host_drives.h"
-
-namespace dos {
-
-DriveMap HostDefaultDrives() {
-  return {{'C', "/"}};
-}
-
-}  // namespace dos
