@@ -85,7 +85,8 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
   // a success.
   for (const dos::HostFault& fault : dos.HostFaults()) {
-    planner::ReportHostFailure(fault.host_path, fault.error);
+    // The error conditions of <system_error> are the C runtime's errno numbers.
+    planner::ReportHostFailure(fault.host_path, static_cast<int>(fault.error));
     status = planner::StatusAfterHostFailure(status);
   }
   return EndWithOutput(status, descriptors, console->OutputError());

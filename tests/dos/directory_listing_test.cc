@@ -41,9 +41,9 @@ class DirectoryListingTest : public testing::Test {
  protected:
   const DirectoryListing& Read(const std::vector<std::string>& names) {
     for (const std::string& name : names) root_.Write(name, "x");
-    int error = -1;
+    dos::HostError error = dos::kHostOk;
     listing_ = dos::ReadDirectoryListing(root_.path().string(), error);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, dos::kHostOk);
     EXPECT_TRUE(listing_.has_value());
     return *listing_;
   }
@@ -123,10 +123,10 @@ TEST_F(DirectoryListingTest, FormsThatDifferInAnyOneByteComeInOrder) {
       expected.push_back(name);
     }
     for (auto it = expected.rbegin(); it != expected.rend(); ++it) directory.Write(*it, "x");
-    int error = -1;
+    dos::HostError error = dos::kHostOk;
     const std::optional<DirectoryListing> listing =
         dos::ReadDirectoryListing(directory.path().string(), error);
-    ASSERT_TRUE(listing.has_value()) << error;
+    ASSERT_TRUE(listing.has_value()) << std::make_error_code(error).message();
     EXPECT_EQ(Names(listing->ShortNames()), expected) << "place " << place;
   }
 }
@@ -152,16 +152,16 @@ TEST(ListingCacheTest, AForgottenListingIsReadAgain) {
   EXPECT_EQ(Names(again->WithForm(FormOf("two.txt"))), std::vector<std::string>{"two.txt"});
   EXPECT_EQ(cache.ListingsRead(), 2u);
   EXPECT_EQ(cache.Find(other), nullptr);
-  EXPECT_EQ(cache.TakeReadError(), ENOENT);
+  EXPECT_EQ(cache.TakeReadError(), std::errc::no_such_file_or_directory);
   EXPECT_EQ(cache.Held(other), nullptr);
   EXPECT_EQ(cache.Held(directory), again);
   EXPECT_EQ(cache.ListingsRead(), 3u);
 }
 
 TEST_F(DirectoryListingTest, AnUnreadableDirectoryGivesNoListing) {
-  int error = 0;
+  dos::HostError error = dos::kHostOk;
   EXPECT_FALSE(dos::ReadDirectoryListing((root_.path() / "missing").string(), error).has_value());
-  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 #ifndef _WIN32  // names that differ only in case are one file there

@@ -6,8 +6,8 @@
 
 namespace {
 
-using dos::CreateErrorFromErrno;
-using dos::ErrorFromErrno;
+using dos::CreateDosErrorOf;
+using dos::DosErrorOf;
 
 TEST(DosErrorTest, HostErrorsMapToTheMessagesAProgramOnDosWouldShow) {
   struct Case {
@@ -21,9 +21,6 @@ TEST(DosErrorTest, HostErrorsMapToTheMessagesAProgramOnDosWouldShow) {
       {EROFS, "Permission denied", "Permission denied", 5},
       {EISDIR, "Path/File access error", "Path/File access error", 5},
       {ENOSPC, "Disk full", "Path/File access error", 39},
-#ifdef EDQUOT  // not in Windows' C runtime
-      {EDQUOT, "Disk full", "Path/File access error", 39},
-#endif
       {ENOENT, "File not found", "Path not found", 2},
       {ENOTDIR, "Path not found", "Path not found", 3},
       {EMFILE, "Too many files", "Too many files", 4},
@@ -36,9 +33,9 @@ TEST(DosErrorTest, HostErrorsMapToTheMessagesAProgramOnDosWouldShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_number);
-    EXPECT_EQ(ErrorFromErrno(c.error_number).Message(), c.message);
-    EXPECT_EQ(ErrorFromErrno(c.error_number).Code(), c.code);
-    EXPECT_EQ(CreateErrorFromErrno(c.error_number).Message(), c.create_message);
+    EXPECT_EQ(DosErrorOf(static_cast<std::errc>(c.error_number)).Message(), c.message);
+    EXPECT_EQ(DosErrorOf(static_cast<std::errc>(c.error_number)).Code(), c.code);
+    EXPECT_EQ(CreateDosErrorOf(static_cast<std::errc>(c.error_number)).Message(), c.create_message);
   }
 }
 

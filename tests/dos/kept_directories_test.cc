@@ -18,8 +18,9 @@ void ExpectSameAnswer(const std::string& host_path) {
   const dos::HostStat through = dos::StatThroughKeptDirectory(host_path);
   EXPECT_EQ(through.error, whole.error);
   if (whole.ok() && through.ok()) {
-    EXPECT_EQ(through.info.st_ino, whole.info.st_ino);
-    EXPECT_EQ(through.info.st_mode, whole.info.st_mode);
+    EXPECT_EQ(through.info.kind, whole.info.kind);
+    EXPECT_EQ(through.info.size, whole.info.size);
+    EXPECT_EQ(through.info.modified, whole.info.modified);
   }
 }
 

@@ -152,7 +152,7 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   // The next chunk comes while the helper still holds the entry left to it, and is answered.
   ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\LATER.LST", later_path, answer));
   EXPECT_TRUE(answer.ok());
-  EXPECT_EQ(answer.info.st_size, 2);
+  EXPECT_EQ(answer.info.size, 2u);
   EXPECT_EQ(ahead.Answered(), 2U);
   speller.LetGo();
   ahead.Stop();
@@ -172,7 +172,7 @@ TEST(StatAheadTest, TheWalkWaitsForTheHelperBeforeAnyStatHasToldThePace) {
   dos::HostStat answer;
   ASSERT_TRUE(ahead.Answer(held_path, answer)) << "the walk went on without the helper";
   EXPECT_TRUE(speller.LetGoYet());
-  EXPECT_EQ(answer.info.st_size, 1);
+  EXPECT_EQ(answer.info.size, 1u);
   ahead.Stop();
   letting_go.join();
 }

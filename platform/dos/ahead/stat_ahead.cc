@@ -1,16 +1,12 @@
 #include "dos/ahead/stat_ahead.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "dos/host/host_directory.h"
+#include "dos/host/host_thread.h"
 
 namespace dos {
 
@@ -134,34 +130,16 @@ void StatAhead::StartHelpers() {
 }
 
 bool StatAhead::StartHelper() {
-#ifndef _WIN32  // no signals there: console events come on a thread of their own anyway
-  // A helper starts with every signal blocked, as it inherits this thread's mask: signals go
-  // to the walk's thread only, whose state their handlers restore.
-  sigset_t all;
-  sigset_t saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &saved);
-#endif
-  bool started = true;
-  try {
-    helpers_.emplace_back([this] { Work(); });
-  } catch (const std::system_error&) {
-    // No thread to spare (a process limit): the walk stats what no helper claims itself.
-    started = false;
-  }
-#ifndef _WIN32
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-#endif
-  return started;
+  std::unique_ptr<HostThread> helper = HostThread::Start([this] { Work(); });
+  // No thread to spare (a process limit): the walk stats what no helper claims itself.
+  if (helper == nullptr) return false;
+  helpers_.push_back(std::move(helper));
+  return true;
 }
 
 void StatAhead::Work() {
-#ifdef SCHED_BATCH
-  // Woken for every chunk, a helper would often take the walk's own processor from it, and the
-  // walk bounds the run: a batch thread never preempts on waking, it waits for a free one.
-  const sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
-#endif
+  // Woken for every chunk, a helper would often take the walk's own processor from it.
+  HostThread::YieldToOthersOnWaking();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(
@@ -260,7 +238,7 @@ void StatAhead::QueueListing(const std::string& host_directory) {
 }
 
 bool StatAhead::TakeListing(const std::string& host_directory,
-                            std::optional<DirectoryListing>& listing, int& error) {
+                            std::optional<DirectoryListing>& listing, HostError& error) {
   const auto it = std::find_if(listing_jobs_.begin(), listing_jobs_.end(),
                                [&](const std::unique_ptr<ListingJob>& job) {
                                  return job->host_directory == host_directory;
@@ -413,7 +391,7 @@ void StatAhead::Stop() {
     stopping_ = true;
   }
   work_ready_.notify_all();
-  for (std::thread& helper : helpers_) helper.join();
+  // Each helper's end is waited for as it goes.
   helpers_.clear();
   // What was not taken yet may lean on listings that are about to go.
   batches_.clear();

@@ -9,7 +9,7 @@ DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view nam
   const FinalName final_name = FinalNameOf(scratch);
   if (final_name.Plain() && !final_name.device) {
     const DosResult<HostEntry> entry =
-        resolver.FindEntry(scratch, final_name, [](const struct stat&) { return true; });
+        resolver.FindEntry(scratch, final_name, [](const HostEntryInfo&) { return true; });
     if (!entry.ok()) return entry.error();
     if (entry.value().found) return std::string(entry.value().host_path);
     if (!creating) return DosError{DosFailure::kFileNotFound};

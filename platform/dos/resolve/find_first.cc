@@ -14,11 +14,11 @@ constexpr uint16_t kVolumeLabelSearch = kVolumeLabelAttribute;
 constexpr uint8_t kMaskedAttributes = kHiddenAttribute | kSystemAttribute | kDirectoryAttribute;
 constexpr uint8_t kFirstDriveNumber = 1;
 
-uint8_t AttributeOf(const struct stat& info) {
+uint8_t AttributeOf(const HostEntryInfo& info) {
   uint8_t attribute = 0;
-  if (S_ISDIR(info.st_mode)) attribute |= kDirectoryAttribute;
-  if (S_ISREG(info.st_mode)) attribute |= kArchiveAttribute;
-  if ((info.st_mode & S_IWUSR) == 0) attribute |= kReadOnlyAttribute;
+  if (info.IsDirectory()) attribute |= kDirectoryAttribute;
+  if (info.IsFile()) attribute |= kArchiveAttribute;
+  if (info.read_only) attribute |= kReadOnlyAttribute;
   return attribute;
 }
 
@@ -27,15 +27,13 @@ bool MaskAdmits(uint16_t mask, uint8_t attribute) {
   return (attribute & kMaskedAttributes & ~mask) == 0;
 }
 
-FoundEntry EntryOf(const struct stat& info, const ShortNameText& name, LocalStamps& stamps) {
+FoundEntry EntryOf(const HostEntryInfo& info, const ShortNameText& name, LocalStamps& stamps) {
   FoundEntry entry;
   entry.attribute = AttributeOf(info);
-  entry.stamp = stamps.FromHostTime(info.st_mtime);
-  if (S_ISREG(info.st_mode)) {
+  entry.stamp = stamps.FromHostTime(info.modified);
+  if (info.IsFile()) {
     constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
-    // A regular file's size is never negative; st_size is 32 bits wide on Windows.
-    const auto size = static_cast<uint64_t>(info.st_size);
-    entry.size = static_cast<uint32_t>(size > kLargest ? kLargest : size);
+    entry.size = static_cast<uint32_t>(info.size > kLargest ? kLargest : info.size);
   }
   entry.name = name;
   return entry;
@@ -68,7 +66,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
   // A plain name resolved and statted ahead of the walk, as this search would resolve it now.
   if (mask != kVolumeLabelSearch) {
     if (const std::optional<AnswerAhead> ahead = resolver_.WholeAnswer()) {
-      const struct stat& info = ahead->stat->info;
+      const HostEntryInfo& info = ahead->stat->info;
       if (MaskAdmits(mask, AttributeOf(info))) {
         state_ = SearchStateOf(ahead->name->drive, ahead->name->pattern, mask);
         FoundEntry entry = EntryOf(info, ShortNameText(ahead->name->reported), stamps_);
@@ -91,7 +89,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
   if (!name.wildcard && !name.device && mask != kVolumeLabelSearch) {
     const DosResult<HostEntry> entry = resolver_.FindEntry(
         path_, name,
-        [mask](const struct stat& info) { return MaskAdmits(mask, AttributeOf(info)); },
+        [mask](const HostEntryInfo& info) { return MaskAdmits(mask, AttributeOf(info)); },
         first_way_made);
     if (!entry.ok()) return entry.error();
     // DOS answers "no more files" for a name its directory does not hold.

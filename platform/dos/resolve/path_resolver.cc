@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -21,7 +20,7 @@ constexpr char kKeySeparator = '\\';
 
 bool IsDirectory(const std::string& path) {
   const HostStat answer = StatHostPath(path);
-  return answer.ok() && S_ISDIR(answer.info.st_mode);
+  return answer.ok() && answer.info.IsDirectory();
 }
 
 // A drive's path takes no character DOS refuses; a host path (no drive) takes the host's names
@@ -188,7 +187,6 @@ bool PathResolver::StatInDirectory(const std::string& directory_path,
   if (ahead_ == nullptr && directory != nullptr && terminated != nullptr &&
       directory->StatName(terminated, answer_)) {
     if (answer_.ok()) {
-      errno = 0;
       return true;
     }
     // The whole path only now, for the fault it names.
@@ -228,7 +226,6 @@ bool PathResolver::StatNow() {
 }
 
 bool PathResolver::TookStat() {
-  errno = answer_.error;
   faults_.Note(host_path_, answer_.error);
   return answer_.ok();
 }
@@ -355,7 +352,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
     if (!IsPlainName(component, path)) return not_found;
     const std::optional<NameMatch> match =
         FindName(resolved.host_path, component, nullptr, PatternForm(component),
-                 [](const struct stat& info) { return S_ISDIR(info.st_mode); });
+                 [](const HostEntryInfo& info) { return info.IsDirectory(); });
     if (!match) return not_found;
     exact = exact && match->host_name == component;
     AppendHostName(resolved.host_path, match->host_name);

@@ -1,7 +1,5 @@
 #include "dos/dos_error.h"
 
-#include <cerrno>
-
 namespace dos {
 
 uint16_t DosError::Code() const {
@@ -62,45 +60,39 @@ std::string_view DosError::Message() const {
   return "Device I/O error";
 }
 
-DosError ErrorFromErrno(int error_number) {
-  switch (error_number) {
-    case ENOENT:
+DosError DosErrorOf(HostError error) {
+  switch (error) {
+    case std::errc::no_such_file_or_directory:
       return {DosFailure::kFileNotFound};
-    case ENOTDIR:
+    case std::errc::not_a_directory:
       return {DosFailure::kPathNotFound};
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+    case std::errc::read_only_file_system:
       return {DosFailure::kPermissionDenied};
-    case EISDIR:
+    case std::errc::is_a_directory:
       return {DosFailure::kPathFileAccess};
-    case EMFILE:
-    case ENFILE:
+    case std::errc::too_many_files_open:
+    case std::errc::too_many_files_open_in_system:
       return {DosFailure::kTooManyFiles};
-    case ENXIO:
-    case ENODEV:
+    case std::errc::no_such_device_or_address:
+    case std::errc::no_such_device:
       return {DosFailure::kDeviceUnavailable};
-    case ENOSPC:
-#ifdef EDQUOT  // Windows' C runtime has no quotas
-    case EDQUOT:
-#endif
+    case std::errc::no_space_on_device:
       return {DosFailure::kDiskFull};
     default:
       return {DosFailure::kDeviceIo};
   }
 }
 
-DosError CreateErrorFromErrno(int error_number) {
-  switch (error_number) {
-    case ENOENT:
+DosError CreateDosErrorOf(HostError error) {
+  switch (error) {
+    case std::errc::no_such_file_or_directory:
       return {DosFailure::kPathNotFound};
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
+    case std::errc::no_space_on_device:
       return {DosFailure::kPathFileAccess};
     default:
-      return ErrorFromErrno(error_number);
+      return DosErrorOf(error);
   }
 }
 

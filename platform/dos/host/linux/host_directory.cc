@@ -2,8 +2,9 @@
 
 #include <dirent.h>
 
-#include <cerrno>
 #include <memory>
+
+#include "errno_error.h"
 
 namespace dos {
 
@@ -15,12 +16,12 @@ struct CloseDirectory {
 
 }  // namespace
 
-int ForEachHostName(const std::string& host_directory,
-                    const std::function<void(std::string_view)>& each) {
+HostError ForEachHostName(const std::string& host_directory,
+                          const std::function<void(std::string_view)>& each) {
   std::unique_ptr<DIR, CloseDirectory> dir(opendir(host_directory.c_str()));
-  if (!dir) return errno;
+  if (!dir) return HostErrorFromErrno(errno);
   while (const dirent* entry = readdir(dir.get())) each(entry->d_name);
-  return 0;
+  return kHostOk;
 }
 
 }  // namespace dos

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "errno_error.h"
+
 namespace dos {
 
 namespace {
@@ -34,7 +36,7 @@ DosResult<HostDescriptor> Accept(int descriptor) {
   if (fstat(descriptor, &info) != 0) {
     const int error = errno;
     close(descriptor);
-    return ErrorFromErrno(error);
+    return DosErrorFromErrno(error);
   }
   if (!S_ISREG(info.st_mode)) {
     close(descriptor);
@@ -45,7 +47,7 @@ DosResult<HostDescriptor> Accept(int descriptor) {
   if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
     const int error = errno;
     close(descriptor);
-    return ErrorFromErrno(error);
+    return DosErrorFromErrno(error);
   }
   return descriptor;
 }
@@ -54,7 +56,7 @@ DosResult<HostDescriptor> Accept(int descriptor) {
 
 DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mode) {
   const int descriptor = open(host_path.c_str(), AccessFlags(mode) | kAlwaysFlags);
-  if (descriptor == -1) return ErrorFromErrno(errno);
+  if (descriptor == -1) return DosErrorFromErrno(errno);
   return Accept(descriptor);
 }
 
@@ -66,7 +68,7 @@ DosResult<size_t> ReadHostFileAt(HostDescriptor file, int64_t offset, std::span<
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
+      return DosErrorFromErrno(errno);
     }
     done += static_cast<size_t>(got);
   }
@@ -79,7 +81,7 @@ DosStatus WriteHostFile(HostDescriptor file, std::span<const uint8_t> bytes) {
     const ssize_t put = write(Descriptor(file), bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
+      return DosErrorFromErrno(errno);
     }
     // A device that takes nothing more would otherwise keep the loop going for ever.
     if (put == 0) return DosError{DosFailure::kDiskFull};
@@ -90,25 +92,25 @@ DosStatus WriteHostFile(HostDescriptor file, std::span<const uint8_t> bytes) {
 
 DosResult<int64_t> SeekHostFileToEnd(HostDescriptor file) {
   const off_t end = lseek(Descriptor(file), 0, SEEK_END);
-  if (end < 0) return ErrorFromErrno(errno);
+  if (end < 0) return DosErrorFromErrno(errno);
   return static_cast<int64_t>(end);
 }
 
 DosStatus TruncateHostFile(HostDescriptor file) {
   if (ftruncate(Descriptor(file), 0) != 0 || lseek(Descriptor(file), 0, SEEK_SET) != 0) {
-    return ErrorFromErrno(errno);
+    return DosErrorFromErrno(errno);
   }
   return DosOk{};
 }
 
 DosStatus CloseHostFile(HostDescriptor file) {
   // The descriptor is gone whatever close says; EINTR must not lead to a second close.
-  if (close(Descriptor(file)) != 0 && errno != EINTR) return ErrorFromErrno(errno);
+  if (close(Descriptor(file)) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
   return DosOk{};
 }
 
 DosError HostBadHandleError() {
-  return ErrorFromErrno(EBADF);
+  return DosErrorFromErrno(EBADF);
 }
 
 }  // namespace dos

@@ -1,13 +1,14 @@
 #include "dos/host/host_stat.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "dos/text_table.h"
+#include "errno_error.h"
 
 namespace dos {
 
@@ -32,19 +33,45 @@ struct KeptDescriptor {
 };
 using KeptDirectories = TextTable<KeptDescriptor, kMostKeptDirectories>;
 
+HostEntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return HostEntryKind::kFile;
+  if (S_ISDIR(mode)) return HostEntryKind::kDirectory;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return HostEntryKind::kDevice;
+  return HostEntryKind::kOther;
+}
+
+// The answer of a stat call that returned `result` into `info`.
+void PutAnswer(int result, const struct stat& info, HostStat& answer) {
+  if (result != 0) {
+    answer.error = HostErrorFromErrno(errno);
+    return;
+  }
+  answer.error = kHostOk;
+  answer.info.kind = KindOf(info.st_mode);
+  answer.info.read_only = (info.st_mode & S_IWUSR) == 0;
+  answer.info.size = info.st_size < 0 ? 0 : static_cast<uint64_t>(info.st_size);
+  answer.info.modified = info.st_mtime;
+}
+
+// Whether two paths name one entry.
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
-  if (stat(host_path.c_str(), &answer.info) != 0) answer.error = errno;
+  struct stat info {};
+  PutAnswer(stat(host_path.c_str(), &info), info, answer);
   return answer;
 }
 
 bool IsHostRoot(const std::string& host_path) {
-  const HostStat directory = StatHostPath(host_path);
-  const HostStat root = StatHostPath(kHostRoot);
-  return directory.ok() && root.ok() && directory.info.st_dev == root.info.st_dev &&
-         directory.info.st_ino == root.info.st_ino;
+  return SameEntry(host_path, kHostRoot);
 }
 
 HostStat StatThroughKeptDirectory(const std::string& host_path) {
@@ -65,8 +92,9 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
       });
   if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
   HostStat answer;
+  struct stat info {};
   // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
-  if (fstatat(directory->value, name.data(), &answer.info, 0) != 0) answer.error = errno;
+  PutAnswer(fstatat(directory->value, name.data(), &info, 0), info, answer);
   return answer;
 }
 
@@ -96,7 +124,8 @@ void KeptHostDirectory::Stat(const std::string& host_path, size_t name_length,
 
 bool KeptHostDirectory::StatName(const char* name, HostStat& answer) const {
   if (descriptor_ < 0) return false;
-  answer.error = fstatat(descriptor_, name, &answer.info, 0) != 0 ? errno : 0;
+  struct stat info {};
+  PutAnswer(fstatat(descriptor_, name, &info, 0), info, answer);
   return true;
 }
 

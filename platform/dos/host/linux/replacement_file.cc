@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 
+#include "errno_error.h"
+
 namespace dos {
 
 namespace {
@@ -53,12 +55,12 @@ DosStatus CheckReplaceable(const std::string& final_path, mode_t& mode) {
   struct stat info {};
   if (lstat(final_path.c_str(), &info) != 0) {
     if (errno == ENOENT) return DosOk{};
-    return CreateErrorFromErrno(errno);
+    return CreateDosErrorFromErrno(errno);
   }
   if (S_ISLNK(info.st_mode)) return DosOk{};
   if (S_ISDIR(info.st_mode)) return DosError{DosFailure::kPathFileAccess};
   if (!S_ISREG(info.st_mode)) return DosError{DosFailure::kDeviceUnavailable};
-  if (access(final_path.c_str(), W_OK) != 0) return CreateErrorFromErrno(errno);
+  if (access(final_path.c_str(), W_OK) != 0) return CreateDosErrorFromErrno(errno);
   mode = info.st_mode & kPermissionBits;
   return DosOk{};
 }
@@ -84,7 +86,7 @@ DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) 
     if (descriptor >= 0) break;
     const int error = errno;
     RemovePending(file.temporary_path);
-    if (error != EEXIST) return CreateErrorFromErrno(error);
+    if (error != EEXIST) return CreateDosErrorFromErrno(error);
   }
   if (descriptor < 0) return DosError{DosFailure::kPathFileAccess};
   // The new file keeps the permissions the old one had.
@@ -98,7 +100,7 @@ DosStatus CommitReplacementFile(const ReplacementFile& file) {
   const int error = errno;
   if (renamed != 0) unlink(file.temporary_path.c_str());
   RemovePending(file.temporary_path);
-  if (renamed != 0) return ErrorFromErrno(error);
+  if (renamed != 0) return DosErrorFromErrno(error);
   return DosOk{};
 }
 

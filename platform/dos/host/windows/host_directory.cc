@@ -8,8 +8,8 @@
 
 namespace dos {
 
-int ForEachHostName(const std::string& host_directory,
-                    const std::function<void(std::string_view)>& each) {
+HostError ForEachHostName(const std::string& host_directory,
+                          const std::function<void(std::string_view)>& each) {
   const std::optional<std::wstring> directory = WindowsPath(host_directory);
   if (!directory) return ENOENT;
   std::wstring pattern = *directory;
@@ -23,13 +23,13 @@ int ForEachHostName(const std::string& host_directory,
   if (search == INVALID_HANDLE_VALUE) {
     // An empty drive root lists nothing at all, yet it can be read.
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoFromWindowsError(error);
+    return error == ERROR_FILE_NOT_FOUND ? kHostOk : HostErrorFromWindowsError(error);
   }
   do {
     each(Utf8FromWide(found.cFileName));
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  return 0;
+  return kHostOk;
 }
 
 }  // namespace dos

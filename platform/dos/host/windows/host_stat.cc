@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <cerrno>
 #include <cwctype>
-#include <limits>
 
 #include "file_time.h"
 #include "utf16.h"
@@ -14,10 +12,6 @@
 namespace dos {
 
 namespace {
-
-constexpr mode_t kReadable = S_IRUSR | S_IRGRP | S_IROTH;
-constexpr mode_t kWritable = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr mode_t kSearchable = S_IXUSR | S_IXGRP | S_IXOTH;
 
 // "C:/BBS/" and "c:\bbs" name one directory.
 std::wstring Normalised(std::wstring path) {
@@ -32,24 +26,19 @@ HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
   const std::optional<std::wstring> path = WindowsPath(host_path);
   if (!path) {
-    answer.error = ENOENT;
+    answer.error = HostError::no_such_file_or_directory;
     return answer;
   }
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path->c_str(), GetFileExInfoStandard, &data)) {
-    answer.error = ErrnoFromWindowsError(GetLastError());
+    answer.error = HostErrorFromWindowsError(GetLastError());
     return answer;
   }
   const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const bool read_only = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  answer.info.st_mode = static_cast<mode_t>((directory ? S_IFDIR | kSearchable : S_IFREG) |
-                                            kReadable | (read_only ? 0 : kWritable));
-  const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  constexpr auto kLargest = std::numeric_limits<decltype(answer.info.st_size)>::max();
-  answer.info.st_size = size > static_cast<uint64_t>(kLargest)
-                            ? kLargest
-                            : static_cast<decltype(answer.info.st_size)>(size);
-  answer.info.st_mtime = TimeFromFileTime(data.ftLastWriteTime);
+  answer.info.kind = directory ? HostEntryKind::kDirectory : HostEntryKind::kFile;
+  answer.info.read_only = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  answer.info.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  answer.info.modified = TimeFromFileTime(data.ftLastWriteTime);
   return answer;
 }
 

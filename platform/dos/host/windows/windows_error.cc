@@ -55,26 +55,26 @@ DosError CreateErrorFromWindowsError(uint32_t error) {
   }
 }
 
-int ErrnoFromWindowsError(uint32_t error) {
+HostError HostErrorFromWindowsError(uint32_t error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
-      return ENOENT;
+      return HostError::no_such_file_or_directory;
     case ERROR_DIRECTORY:
-      return ENOTDIR;
+      return HostError::not_a_directory;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-      return EACCES;
+      return HostError::permission_denied;
     case ERROR_WRITE_PROTECT:
-      return EROFS;
+      return HostError::read_only_file_system;
     case ERROR_NOT_READY:
     case ERROR_BAD_UNIT:
-      return ENXIO;
+      return HostError::no_such_device_or_address;
     default:
-      return EIO;
+      return HostError::io_error;
   }
 }
 

@@ -13,8 +13,8 @@ DosError ErrorFromWindowsError(uint32_t error);
 // missing file is a missing path.
 DosError CreateErrorFromWindowsError(uint32_t error);
 
-// The errno a Linux call would have met, for failures that are named on standard error (with
-// strerror) rather than given to DOS.
-int ErrnoFromWindowsError(uint32_t error);
+// The host error a Linux call would have met, for failures that are named on standard error
+// rather than given to DOS.
+HostError HostErrorFromWindowsError(uint32_t error);
 
 }  // namespace dos

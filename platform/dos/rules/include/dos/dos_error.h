@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "dos/host_error.h"
+
 namespace dos {
 
 enum class DosFailure : uint8_t {
@@ -34,12 +36,12 @@ struct DosError {
   friend bool operator==(DosError, DosError) = default;
 };
 
-// Maps a Linux errno to the DOS failure a program on DOS would have met (no room left is a
+// The DOS failure a program on DOS would have met where the host failed (no room left is a
 // full disk, as a write meets it).
-DosError ErrorFromErrno(int error_number);
+DosError DosErrorOf(HostError error);
 // The same for creating a file, where no room left for a new entry is an access error and a
 // missing directory is a missing path.
-DosError CreateErrorFromErrno(int error_number);
+DosError CreateDosErrorOf(HostError error);
 
 struct DosOk {};
 

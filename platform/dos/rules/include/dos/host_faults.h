@@ -7,11 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dos/host_error.h"
+
 namespace dos {
 
 struct HostFault {
   std::string host_path;
-  int error;  // the host's errno
+  HostError error;
 };
 
 class HostFaults {
@@ -19,13 +21,13 @@ class HostFaults {
   // Notes that a call on `host_path` failed with `error`, unless the error only says that a
   // name does not exist or cannot (DOS's "File not found" and "Path not found").
   // Asked after every stat, so a success costs no call.
-  void Note(const std::string& host_path, int error) {
-    if (error != 0) NoteFailure(host_path, error);
+  void Note(const std::string& host_path, HostError error) {
+    if (error != kHostOk) NoteFailure(host_path, error);
   }
   const std::vector<HostFault>& All() const { return faults_; }
 
  private:
-  void NoteFailure(const std::string& host_path, int error);
+  void NoteFailure(const std::string& host_path, HostError error);
 
   std::vector<HostFault> faults_;
   std::unordered_set<std::string> noted_paths_;

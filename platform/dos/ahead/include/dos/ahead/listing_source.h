@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/directory_listing.h"
+#include "dos/host_error.h"
 
 namespace dos {
 
@@ -13,10 +14,10 @@ namespace dos {
 class ListingSource {
  public:
   virtual ~ListingSource() = default;
-  // Moves out the listing of `host_directory` read ahead (nothing, with the errno in `error`,
-  // when it could not be read); false when none was asked for.
+  // Moves out the listing of `host_directory` read ahead (nothing, with the host's failure in
+  // `error`, when it could not be read); false when none was asked for.
   virtual bool TakeListing(const std::string& host_directory,
-                           std::optional<DirectoryListing>& listing, int& error) = 0;
+                           std::optional<DirectoryListing>& listing, HostError& error) = 0;
 };
 
 }  // namespace dos

@@ -19,13 +19,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "dos/ahead/listing_source.h"
 #include "dos/directory_listing.h"
 #include "dos/dos_name.h"
 #include "dos/host/host_stat.h"
+#include "dos/host/host_thread.h"
 
 namespace dos {
 
@@ -109,7 +109,7 @@ class StatAhead : public ListingSource {
   // walk takes it with TakeListing when it gets there. Once for each directory.
   void QueueListing(const std::string& host_directory);
   bool TakeListing(const std::string& host_directory, std::optional<DirectoryListing>& listing,
-                   int& error) override;
+                   HostError& error) override;
   // Drops every lookup and listing queued: no helper touches one of them after it returns.
   void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
@@ -149,7 +149,7 @@ class StatAhead : public ListingSource {
   struct ListingJob : Job {
     std::string host_directory;
     std::optional<DirectoryListing> listing;
-    int error = 0;
+    HostError error = kHostOk;
   };
 
   void Work();
@@ -207,7 +207,7 @@ class StatAhead : public ListingSource {
   std::vector<std::unique_ptr<Batch>> leaving_;
   std::vector<QueuedLookup*> new_lookups_;  // the chunk being filled (walk only)
   size_t first_new_batch_ = 0;              // its first batch in `batches_` (walk only)
-  std::vector<std::thread> helpers_;
+  std::vector<std::unique_ptr<HostThread>> helpers_;
   bool helpers_refused_ = false;  // walk only: the host gave no more threads
   uint64_t answered_ = 0;         // walk only
   uint64_t listings_taken_ = 0;   // walk only

@@ -7,16 +7,18 @@
 #include <string_view>
 
 #include "dos/directory_listing.h"
+#include "dos/host_error.h"
 
 namespace dos {
 
 // Calls `each` with every name the directory holds (in the host's order, "." and ".." among
-// them where the host lists them); returns 0, or the errno (on Windows the one its error
-// stands for) when the directory cannot be read.
-int ForEachHostName(const std::string& host_directory,
-                    const std::function<void(std::string_view)>& each);
+// them where the host lists them); returns kHostOk, or why the directory cannot be read.
+HostError ForEachHostName(const std::string& host_directory,
+                          const std::function<void(std::string_view)>& each);
 
-// The listing of `host_directory`; nothing, with the errno in `error`, when it cannot be read.
-std::optional<DirectoryListing> ReadDirectoryListing(const std::string& host_directory, int& error);
+// The listing of `host_directory`; nothing, with the host's failure in `error`, when it cannot
+// be read.
+std::optional<DirectoryListing> ReadDirectoryListing(const std::string& host_directory,
+                                                     HostError& error);
 
 }  // namespace dos

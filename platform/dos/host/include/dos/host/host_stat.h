@@ -3,10 +3,12 @@
 // it are the same on Linux and on Windows.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <string>
+
+#include "dos/host_error.h"
 
 namespace dos {
 
@@ -15,15 +17,28 @@ namespace dos {
 // takes the descriptors its own files need.
 constexpr size_t kMostKeptDirectories = 256;
 
-struct HostStat {
-  int error = 0;  // 0, or the host's errno (on Windows the one its error stands for)
-  struct stat info {};
+// What a host entry is, as far as DOS can tell.
+enum class HostEntryKind : uint8_t { kFile, kDirectory, kDevice, kOther };
 
-  bool ok() const { return error == 0; }
+// What DOS asks of a host entry.
+struct HostEntryInfo {
+  HostEntryKind kind = HostEntryKind::kOther;
+  bool read_only = false;  // its owner may not write it
+  uint64_t size = 0;       // a file's size in bytes
+  std::time_t modified = 0;
+
+  bool IsDirectory() const { return kind == HostEntryKind::kDirectory; }
+  bool IsFile() const { return kind == HostEntryKind::kFile; }
 };
 
-// Follows links, as DOS sees the file a link leads to. On Windows only what DOS asks of an
-// entry is filled in: directory or regular file, write permission, size and modification time.
+struct HostStat {
+  HostError error = kHostOk;
+  HostEntryInfo info;
+
+  bool ok() const { return error == kHostOk; }
+};
+
+// Follows links, as DOS sees the file a link leads to.
 HostStat StatHostPath(const std::string& host_path);
 // True for the root of the host's file system ("/"), or of a Windows drive ("C:/").
 bool IsHostRoot(const std::string& host_path);

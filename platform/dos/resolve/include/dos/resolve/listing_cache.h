@@ -31,8 +31,8 @@ class ListingCache {
   }
   // How many directory listings were read from the host so far.
   uint64_t ListingsRead() const { return listings_read_; }
-  // The errno of the last listing that could not be read, or 0; cleared by the call.
-  int TakeReadError() { return std::exchange(read_error_, 0); }
+  // Why the last listing that could not be read failed, or kHostOk; cleared by the call.
+  HostError TakeReadError() { return std::exchange(read_error_, kHostOk); }
 
  private:
   using Listings = std::unordered_map<std::string, std::optional<DirectoryListing>>;
@@ -45,7 +45,7 @@ class ListingCache {
   Listings::value_type* last_ = nullptr;
   ListingSource* source_ = nullptr;
   uint64_t listings_read_ = 0;
-  int read_error_ = 0;
+  HostError read_error_ = kHostOk;
 };
 
 }  // namespace dos

@@ -2,8 +2,6 @@
 // each component against cached directory listings.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +37,7 @@ struct HostEntry {
   std::string_view host_path;
   std::string_view host_name;
   const NameForm* short_form = nullptr;  // the host name's form, when it is a valid 8.3 name
-  const struct stat* info = nullptr;     // the entry's stat, when it is found
+  const HostEntryInfo* info = nullptr;   // the entry's stat, when it is found
 };
 
 // A final name that is a valid 8.3 name, looked up before its path is taken apart.
@@ -48,7 +46,7 @@ struct ShortNameFound {
   NameForm form{};                      // the final name's form
   std::string_view host_name;           // the host name it stands for, when one was found
   const NameForm* host_form = nullptr;  // that host name's form, when it is a valid 8.3 name
-  const struct stat* info = nullptr;    // its stat, when it was statted without failure
+  const HostEntryInfo* info = nullptr;  // its stat, when it was statted without failure
 };
 
 class PathResolver {
@@ -126,7 +124,9 @@ class PathResolver {
   // The host paths whose stat or listing failed for a reason other than a missing name.
   const HostFaults& Faults() const { return faults_; }
   // Notes such a failure met by a search outside the resolver (a wildcard's listing).
-  void NoteHostFault(const std::string& host_path, int error) { faults_.Note(host_path, error); }
+  void NoteHostFault(const std::string& host_path, HostError error) {
+    faults_.Note(host_path, error);
+  }
   // Forgets one directory's listing and every remembered directory (its entries changed).
   void Forget(const std::string& host_directory);
 
@@ -203,7 +203,7 @@ class PathResolver {
   bool StatCandidate(const KeptHostDirectory* directory = nullptr, size_t name_length = 0);
   // The stat of `host_path_` into `answer_`, made now: step by step, nothing was foreseen.
   bool StatNow();
-  // Puts the stat just made into `answer_` into errno and the faults.
+  // Notes the stat just made into `answer_` among the faults when it failed.
   bool TookStat();
   // Remembers `path`'s directories as found at `resolved`, keeping a descriptor of a directory
   // found under other names than written.
