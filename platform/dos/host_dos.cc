@@ -37,14 +37,17 @@ struct HostDos::State {
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.LooksAhead()) {
+      // The helpers spell each name by the same rule as the walk, from what never changes:
+      // the spelling of paths as written and the kept listings.
       ahead = std::make_unique<StatAhead>(
-          lookahead.in_flight, lookahead.adapt, [this](QueuedLookup& lookup, SpeltName& name) {
+          lookahead.in_flight, lookahead.adapt,
+          [&spelling = resolver.Spelling()](QueuedLookup& lookup, SpeltName& name) {
             if (lookup.directory) {
-              return PathResolver::SpeltInListing(lookup.search_path, *lookup.directory,
-                                                  lookup.host_path, name);
+              return SpellInListing(lookup.search_path, lookup.directory->host_path,
+                                    *lookup.directory->listing, lookup.host_path, name);
             }
             return lookup.as_written &&
-                   resolver.SpeltAsWritten(lookup.search_path, lookup.host_path, name);
+                   SpellAsWritten(spelling, lookup.search_path, lookup.host_path, name);
           });
       resolver.TakeStatsFrom(ahead.get());
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/entry_rule.h"
 #include "dos/host/host_directory.h"
 #include "dos/resolve/listing_cache.h"
 #include "tests/support/temp_dir.h"
@@ -200,7 +201,7 @@ TEST_F(DirectoryListingTest, EqualFormsAndEqualLongNamesKeepHostByteOrder) {
       {"missing.txt", "(none)", false},
   };
   for (const Case& c : cases) {
-    const ListedMatch match = listing.Resolve(c.name, dos::PatternForm(c.name));
+    const ListedMatch match = dos::ChooseListedName(listing, c.name, dos::PatternForm(c.name));
     EXPECT_EQ(Text(match), c.resolved) << c.name;
     EXPECT_EQ(match.form != nullptr, c.has_form) << c.name;
     if (match.form != nullptr) {

@@ -7,13 +7,13 @@
 
 #include "dos/dos_device.h"
 #include "dos/dos_name.h"
+#include "dos/entry_rule.h"
 #include "dos/host/host_stat.h"
 
 namespace dos {
 
 namespace {
 
-constexpr char kHostRoot[] = "/";
 constexpr std::string_view kParent = "..";
 // Ends every component in a remembered directory's key; no component holds one.
 constexpr char kKeySeparator = '\\';
@@ -23,114 +23,33 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && answer.info.IsDirectory();
 }
 
-// A drive's path takes no character DOS refuses; a host path (no drive) takes the host's names
-// as they are ("/srv/c++/bbs").
-bool IsPlainName(std::string_view component, const DosPath& path) {
-  return IsPlainComponent(component, path.drive != 0);
-}
-
-// The drive letter a path begins with, in capitals, or 0.
-char DriveLetterOf(std::string_view path) {
-  const char letter = path.size() >= 2 && path[1] == ':' ? ToUpperAscii(path[0]) : '\0';
-  return letter >= 'A' && letter <= 'Z' ? letter : '\0';
-}
-
 // A final component that the path's taking apart keeps as it is: a name that is padded, or
 // "." or "..", changes which directories the text before it names.
 bool IsOrdinaryName(std::string_view name) {
   return !name.empty() && name.front() != '.' && name.back() != ' ';
 }
 
-// Where the text after the last separator begins (0 when there is none).
-size_t LastSeparatorEnd(std::string_view path) {
-#ifdef __GLIBC__
-  // Asked for every search: glibc's search from the end takes a word at a time.
-  const char* const first = path.data();
-  const void* backslash = memrchr(first, '\\', path.size());
-  const char* after = backslash == nullptr ? first : static_cast<const char*>(backslash) + 1;
-  const size_t rest = static_cast<size_t>(first + path.size() - after);
-  if (const void* slash = memrchr(after, '/', rest)) after = static_cast<const char*>(slash) + 1;
-  return static_cast<size_t>(after - first);
-#else
-  size_t end = path.size();
-  while (end > 0 && path[end - 1] != '\\' && path[end - 1] != '/') --end;
-  return end;
-#endif
-}
-
-// Where a path's final component begins, as the path is taken apart: after the last
-// separator, or after a drive that no separator follows.
-size_t FinalNameStart(std::string_view path) {
-  const size_t start = LastSeparatorEnd(path);
-  return start == 0 && DriveLetterOf(path) != 0 ? 2 : start;
-}
-
 }  // namespace
-
-void AppendHostName(std::string& path, std::string_view name) {
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-}
-
-std::string JoinHostPath(std::string_view directory, std::string_view name) {
-  std::string joined;
-  joined.reserve(directory.size() + 1 + name.size());
-  joined += directory;
-  AppendHostName(joined, name);
-  return joined;
-}
 
 bool ResolvedDirectory::IsDosRoot() const {
   return relative ? IsHostRoot(host_path) : !below_root;
 }
 
 PathResolver::PathResolver(DriveMap drives, std::string current_directory)
-    : drives_(std::move(drives)),
-      current_directory_(std::move(current_directory)),
-      host_root_(kHostRoot) {}
-
-const std::string* PathResolver::Base(const DosPath& path) const {
-  if (path.drive != 0) {
-    const auto it = drives_.find(path.drive);
-    return it == drives_.end() ? nullptr : &it->second;
-  }
-  return path.rooted ? &host_root_ : &current_directory_;
-}
-
-bool PathResolver::SpeltPath(const DosPath& path, std::string& host) const {
-  const std::string* base = Base(path);
-  if (base == nullptr) return false;
-  size_t length = base->size();
-  for (const std::string_view component : path.components) {
-    if (component != kParent && !IsPlainName(component, path)) return false;
-    length += 1 + component.size();
-  }
-  // Put together in place, as AppendHostName would: one "/" between parts, none doubled.
-  host.resize(length);
-  char* const out = host.data();
-  size_t at = base->size();
-  base->copy(out, at);
-  for (const std::string_view component : path.components) {
-    if (at == 0 || out[at - 1] != '/') out[at++] = '/';
-    component.copy(out + at, component.size());
-    at += component.size();
-  }
-  host.resize(at);
-  return true;
-}
+    : spelling_(std::move(drives), std::move(current_directory)) {}
 
 bool PathResolver::LiteralPath(const DosPath& path) {
-  return path.has_final_name && SpeltPath(path, host_path_) && StatCandidate();
+  return path.has_final_name && spelling_.Spell(path, host_path_) && StatCandidate();
 }
 
 void PathResolver::SpellDirectories(std::string_view text, DirectoriesAsWritten& directories) {
   ParseDosPath(text, scratch_path_);
-  directories.spelt = SpeltPath(scratch_path_, directories.host_path);
+  directories.spelt = spelling_.Spell(scratch_path_, directories.host_path);
 }
 
 bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFound& name) {
   name.drive = DriveLetterOf(search_path);
-  const size_t start = FinalNameStart(search_path);
+  const size_t start = FinalComponentStart(search_path);
   const std::string_view text = search_path.substr(start);
   if (!IsOrdinaryName(text)) return false;
   const std::optional<NameForm> form = HostNameForm(text);
@@ -163,7 +82,7 @@ bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_v
   // The text before the name, split as KeptDirectoryOfText splits it.
   KeptDirectory* kept = KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
   if (kept == nullptr) return false;
-  const ListedMatch listed = kept->listing->Resolve(text, name.form, &kept->walk_place);
+  const ListedMatch listed = ChooseListedName(*kept->listing, text, name.form, &kept->walk_place);
   if (!listed.name) return true;
   name.host_name = *listed.name;
   name.host_form = listed.form;
@@ -198,12 +117,9 @@ bool PathResolver::StatInDirectory(const std::string& directory_path,
 }
 
 void PathResolver::PutHostPath(const std::string& directory, std::string_view name) {
-  // As AppendHostName would, without growing the text twice.
-  const bool slash = directory.empty() || directory.back() != '/';
-  host_path_.resize(directory.size() + (slash ? 1 : 0) + name.size());
-  char* out = std::copy(directory.begin(), directory.end(), host_path_.data());
-  if (slash) *out++ = '/';
-  std::copy(name.begin(), name.end(), out);
+  // Reused for every lookup, the text keeps its room: no allocation once it has grown.
+  host_path_.assign(directory);
+  AppendHostName(host_path_, name);
 }
 
 void PathResolver::KeepDescriptor(DirectoriesAsWritten& directories) {
@@ -230,21 +146,6 @@ bool PathResolver::TookStat() {
   return answer_.ok();
 }
 
-bool PathResolver::SpeltAsWritten(std::string_view search_path, std::string& host,
-                                  SpeltName& spelt) const {
-  // One path a thread, so that its room is reused.
-  thread_local DosPath path;
-  ParseDosPath(search_path, path);
-  const FinalName name = FinalNameOf(path);
-  if (!path.has_final_name || !name.Plain() || name.device || !SpeltPath(path, host)) return false;
-  // As FindEntry finds a name statted as written.
-  spelt.drive = path.drive;
-  spelt.pattern = name.form.value_or(NameForm{});
-  spelt.reported = ReportedName(name.is_short_name ? &*name.form : nullptr, name.text).View();
-  spelt.known = true;
-  return true;
-}
-
 std::optional<AnswerAhead> PathResolver::WholeAnswer() {
   if (ahead_ == nullptr) return std::nullopt;
   const std::optional<AnswerAhead> answer = ahead_->WholeAnswer();
@@ -265,7 +166,7 @@ std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
   // The text before the final name names the same directories whatever name follows, as long
   // as that is an ordinary name: ".", ".." or blanks would take a directory from them.
-  const size_t start = FinalNameStart(search_path);
+  const size_t start = FinalComponentStart(search_path);
   if (!IsOrdinaryName(search_path.substr(start))) return nullptr;
   return KeptDirectoryOfTextBefore(search_path, start);
 }
@@ -281,37 +182,18 @@ KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_p
       });
 }
 
-bool PathResolver::SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                                  std::string& host, SpeltName& spelt) {
-  thread_local DosPath path;
-  ParseDosPath(search_path, path);
-  const FinalName name = FinalNameOf(path);
-  if (!path.has_final_name || !name.Plain() || name.device) return false;
-  const ListedMatch listed = directory.listing->Resolve(name.text, name.form);
-  if (!listed.name) return false;
-  host = directory.host_path;
-  AppendHostName(host, *listed.name);
-  // As FindEntry finds a name in the kept listing of its remembered directory.
-  spelt.drive = path.drive;
-  spelt.pattern = name.form.value_or(NameForm{});
-  spelt.reported = ReportedName(listed.form, *listed.name).View();
-  spelt.known = true;
-  return true;
-}
-
 std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
                                                            const FinalName& name) {
   if (!path.has_final_name || !name.Plain() || name.device) return std::nullopt;
   std::string host;
   const HeldDirectory* held = Remembered(path);
-  // The same choice of way as FindEntry makes, from the same state.
-  if (held == nullptr || held->exact) {
-    if (!SpeltPath(path, host)) return std::nullopt;
+  if (SpeltAsWrittenIn(held)) {
+    if (!spelling_.Spell(path, host)) return std::nullopt;
     return host;
   }
   const DirectoryListing* listing = ListingOf(*held);
   if (listing == nullptr) return std::nullopt;
-  const ListedMatch listed = listing->Resolve(name.text, name.form);
+  const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
   if (!listed.name) return std::nullopt;
   host = held->host_path;
   AppendHostName(host, *listed.name);
@@ -319,7 +201,7 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
 }
 
 std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
-  const std::string* base = Base(path);
+  const std::string* base = spelling_.Base(path);
   if (base == nullptr) return std::nullopt;
   std::string directory = *base;
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
@@ -330,7 +212,7 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
     if (listing == nullptr || i == directories) return std::nullopt;
     const std::string_view component = path.components[i];
     if (component == kParent || !IsPlainName(component, path)) return std::nullopt;
-    const ListedMatch listed = listing->Resolve(component, PatternForm(component));
+    const ListedMatch listed = ChooseListedName(*listing, component, PatternForm(component));
     if (!listed.name) return std::nullopt;
     AppendHostName(directory, *listed.name);
   }
@@ -338,7 +220,7 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
   const DosError not_found{DosFailure::kPathNotFound};
-  const std::string* base = Base(path);
+  const std::string* base = spelling_.Base(path);
   if (base == nullptr) return not_found;
   ResolvedDirectory resolved{*base, path.drive == 0 && !path.rooted, false};
   bool exact = true;

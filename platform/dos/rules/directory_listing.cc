@@ -228,29 +228,4 @@ ListedLongNames DirectoryListing::WithLongName(std::string_view name) const {
   return {text, &long_names_[*first], count};
 }
 
-ListedMatch DirectoryListing::Resolve(std::string_view name, const std::optional<NameForm>& form,
-                                      ListingPlace* place) const {
-  const ListedShortNames same_form = form ? WithForm(*form, place) : ListedShortNames();
-  // Most directories hold 8.3 names only: then there is nothing to hash.
-  const ListedLongNames same_text = long_names_.empty() ? ListedLongNames() : WithLongName(name);
-  // A name alone in its form, with no other name to choose from, is the answer however it is
-  // spelt: no comparison needed.
-  if (same_form.size() == 1 && same_text.empty()) {
-    const ListedName only = same_form.front();
-    return {only.name, &only.form};
-  }
-  // The exact name first, as a lookup that stats it first finds it.
-  for (const ListedName listed : same_form) {
-    if (listed.name == name) return {listed.name, &listed.form};
-  }
-  for (const std::string_view listed : same_text) {
-    if (listed == name) return {listed, nullptr};
-  }
-  if (!same_form.empty()) {
-    const ListedName first = same_form.front();
-    return {first.name, &first.form};
-  }
-  return same_text.empty() ? ListedMatch{} : ListedMatch{same_text.front(), nullptr};
-}
-
 }  // namespace dos

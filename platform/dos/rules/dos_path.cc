@@ -1,5 +1,7 @@
 #include "dos/dos_path.h"
 
+#include <cstring>
+
 #include "dos/dos_name.h"
 
 namespace dos {
@@ -45,13 +47,31 @@ void ApplySpecial(std::string_view component, std::string_view unpadded, bool re
 
 }  // namespace
 
+char DriveLetterOf(std::string_view text) {
+  return text.size() >= 2 && IsLetter(text[0]) && text[1] == kDriveColon ? ToUpperAscii(text[0])
+                                                                         : '\0';
+}
+
+size_t FinalComponentStart(std::string_view text) {
+#ifdef __GLIBC__
+  // Asked for every search: glibc's search from the end takes a word at a time.
+  const char* const first = text.data();
+  const void* backslash = memrchr(first, '\\', text.size());
+  const char* after = backslash == nullptr ? first : static_cast<const char*>(backslash) + 1;
+  const size_t rest = static_cast<size_t>(first + text.size() - after);
+  if (const void* slash = memrchr(after, '/', rest)) after = static_cast<const char*>(slash) + 1;
+  const auto start = static_cast<size_t>(after - first);
+#else
+  size_t start = text.size();
+  while (start > 0 && !IsSeparator(text[start - 1])) --start;
+#endif
+  return start == 0 && DriveLetterOf(text) != 0 ? 2 : start;
+}
+
 void ParseDosPath(std::string_view text, DosPath& path) {
-  path.drive = 0;
   path.components.clear();
-  if (text.size() >= 2 && IsLetter(text[0]) && text[1] == kDriveColon) {
-    path.drive = ToUpperAscii(text[0]);
-    text.remove_prefix(2);
-  }
+  path.drive = DriveLetterOf(text);
+  if (path.drive != 0) text.remove_prefix(2);
   path.rooted = !text.empty() && IsSeparator(text[0]);
   // ".." may climb out of a relative host path only; elsewhere it stops at the root.
   const bool may_climb = path.drive == 0 && !path.rooted;

@@ -11,7 +11,7 @@ namespace dos {
 HostError ForEachHostName(const std::string& host_directory,
                           const std::function<void(std::string_view)>& each) {
   const std::optional<std::wstring> directory = WindowsPath(host_directory);
-  if (!directory) return ENOENT;
+  if (!directory) return HostError::no_such_file_or_directory;
   std::wstring pattern = *directory;
   if (!pattern.empty() && pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';

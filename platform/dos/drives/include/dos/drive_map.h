@@ -1,13 +1,11 @@
 // Which host directory each DOS drive letter stands for.
 #pragma once
 
-#include <map>
 #include <string>
 
-namespace dos {
+#include "dos/host_spelling.h"
 
-// Drive letter (capital) to the host directory it stands for.
-using DriveMap = std::map<char, std::string>;
+namespace dos {
 
 struct DriveSetup {
   DriveMap drives;

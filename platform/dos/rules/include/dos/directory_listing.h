@@ -139,11 +139,8 @@ class DirectoryListing {
   ListedShortNames WithForm(const NameForm& form, ListingPlace* place = nullptr) const;
   // The other names equal to `name` ignoring case, in listing order.
   ListedLongNames WithLongName(std::string_view name) const;
-  // The listed name a plain `name` of 8.3 form `form` stands for: the name itself when it is
-  // listed, else the first name of its form, else the first other name equal ignoring case;
-  // nothing when there is none.
-  ListedMatch Resolve(std::string_view name, const std::optional<NameForm>& form,
-                      ListingPlace* place = nullptr) const;
+  // Whether any name is listed that is no valid 8.3 name.
+  bool HoldsLongNames() const { return !long_names_.empty(); }
 
  private:
   // The first name of form `form` among the few around `at`, if any.

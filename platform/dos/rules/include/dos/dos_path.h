@@ -1,6 +1,7 @@
 // A DOS path taken apart lexically: drive, rooted or not, components with "." and ".." applied.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,12 @@ struct DosPath {
 
 // Fills `path` (its buffers are reused) from `text`; the views point into `text`.
 void ParseDosPath(std::string_view text, DosPath& path);
+
+// The drive letter `text` begins with, in capitals, or 0.
+char DriveLetterOf(std::string_view text);
+// Where the last component of `text` begins, as ParseDosPath takes it apart: after the last
+// separator, or after a drive that no separator follows. The text before it names the same
+// directories whatever ordinary name (no padding, no leading ".") follows.
+size_t FinalComponentStart(std::string_view text);
 
 }  // namespace dos

@@ -24,6 +24,7 @@
 #include "dos/ahead/listing_source.h"
 #include "dos/directory_listing.h"
 #include "dos/dos_name.h"
+#include "dos/entry_rule.h"
 #include "dos/host/host_stat.h"
 #include "dos/host/host_thread.h"
 
@@ -47,15 +48,6 @@ struct QueuedLookup {
   // The resolver keeps it until it forgets its directories, and drops every lookup first.
   const KeptDirectory* directory = nullptr;
   bool as_written = false;
-};
-
-// What a search reports of a name besides its stat, worked out by the thread that spells it:
-// with the stat, the whole answer of a plain name, so that the walk need not resolve it again.
-struct SpeltName {
-  bool known = false;
-  char drive = 0;        // the search path's drive letter, or 0
-  NameForm pattern{};    // the final name's form, as the search state keeps it
-  std::string reported;  // NAME.EXT as the search reports the host name
 };
 
 // A lookup taken ahead whose answer the walk may take whole.

@@ -11,10 +11,11 @@
 #include "dos/directory_listing.h"
 #include "dos/dos_error.h"
 #include "dos/dos_path.h"
-#include "dos/drive_map.h"
+#include "dos/entry_rule.h"
 #include "dos/final_name.h"
 #include "dos/host/host_stat.h"
 #include "dos/host_faults.h"
+#include "dos/host_spelling.h"
 #include "dos/resolve/listing_cache.h"
 #include "dos/text_table.h"
 
@@ -83,10 +84,8 @@ class PathResolver {
   // No path has been resolved step by step (nor forgotten since), so every lookup of a plain
   // name stats its path as written first.
   bool RemembersNoDirectory() const { return directories_.empty(); }
-  // The host path of `search_path` spelt as it stands, when it is a plain name (no wildcard,
-  // no device, a final name): what a lookup stats first while no directory is remembered.
-  // Reads nothing that a lookup changes, so any thread may call it.
-  bool SpeltAsWritten(std::string_view search_path, std::string& host, SpeltName& name) const;
+  // How paths are spelt on the host as written; it never changes, so any thread may use it.
+  const HostSpelling& Spelling() const { return spelling_; }
   // The remembered directory of `path`'s directories, when a lookup resolves its final name in
   // that directory's kept listing (it is not spelt exactly there, and its listing is held).
   std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
@@ -94,10 +93,6 @@ class PathResolver {
   // resolved once (until Forget) instead of once a lookup, for the first thousand texts or so.
   // It lasts until Forget, which drops every lookup ahead first.
   const KeptDirectory* KeptDirectoryOfText(std::string_view search_path);
-  // The host path of `search_path`'s final name as `directory`'s listing resolves it, when it
-  // is a plain name. Reads nothing that a lookup changes, so any thread may call it.
-  static bool SpeltInListing(std::string_view search_path, const KeptDirectory& directory,
-                             std::string& host, SpeltName& name);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
   void TakeStatsFrom(StatAhead* ahead) {
@@ -147,14 +142,16 @@ class PathResolver {
     const NameForm* short_form = nullptr;
   };
 
-  // The host directory a path starts from; nothing for a drive that is not mapped.
-  const std::string* Base(const DosPath& path) const;
   // True when every component exists under exactly its own name: `host_path_` and `answer_`
   // then hold its host path and stat. False too for wildcards and names beginning with ".".
   bool LiteralPath(const DosPath& path);
   // The remembered host directory of the path's directories (all components but the final
   // name); nothing when they were not resolved yet.
   const HeldDirectory* Remembered(const DosPath& path);
+  // Whether a lookup in the directories of `held` finds its final name as written first: while
+  // they are not remembered, or remembered under exactly their own names. Otherwise the kept
+  // listing of the directory spells it.
+  static bool SpeltAsWrittenIn(const HeldDirectory* held) { return held == nullptr || held->exact; }
   // The kept listing of a remembered directory, when it was read; never reads one.
   const DirectoryListing* ListingOf(const HeldDirectory& held);
   // The host name in `directory` that `name` (no wildcards; 8.3 form `form`, its own form
@@ -164,7 +161,7 @@ class PathResolver {
   std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
                                     const NameForm* short_form, const std::optional<NameForm>& form,
                                     Accept accept);
-  // A search path's directories as written, spelt on the host by SpeltPath.
+  // A search path's directories as written, as the spelling puts them on the host.
   struct DirectoriesAsWritten {
     bool spelt = false;  // false when a directory cannot stand for a host name as written
     std::string host_path;
@@ -194,9 +191,6 @@ class PathResolver {
   void ForgetKeptDirectories();
   // Fills `directory_key_` with the drive, root and directory components of `path`.
   const std::string& DirectoryKey(const DosPath& path);
-  // Puts `path` as written into `host`; false when a component cannot be a host name as it
-  // stands (a wildcard, a name beginning with ".") or the drive is not mapped.
-  bool SpeltPath(const DosPath& path, std::string& host) const;
   // The stat of `host_path_` into `answer_` on one of the two ways that predictions foresee: the
   // one taken ahead for it, or made now (through `directory` when given, whose name in it is
   // the last `name_length` characters).
@@ -212,9 +206,7 @@ class PathResolver {
     return {true, host_path_, match.host_name, match.short_form, &answer_.info};
   }
 
-  DriveMap drives_;
-  std::string current_directory_;
-  std::string host_root_;
+  HostSpelling spelling_;
   ListingCache listings_;
   std::unordered_map<std::string, HeldDirectory> directories_;
   std::string_view last_held_key_;  // the key of the last one found, and the one itself
@@ -237,25 +229,19 @@ class PathResolver {
   HostFaults faults_;
 };
 
-// `directory` and `name` joined by one "/".
-std::string JoinHostPath(std::string_view directory, std::string_view name);
-// Appends "/" (unless `path` ends in one) and `name`.
-void AppendHostName(std::string& path, std::string_view name);
-
 template <typename Accept>
 DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalName& name,
                                              Accept accept, bool first_way_made) {
   if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
   const HeldDirectory* held = Remembered(path);
-  if ((held == nullptr || held->exact) && !first_way_made && LiteralPath(path) &&
-      accept(answer_.info)) {
+  if (SpeltAsWrittenIn(held) && !first_way_made && LiteralPath(path) && accept(answer_.info)) {
     return Found({name.text, written_form});
   }
   // The first way for a directory remembered under other names than written.
   if (held != nullptr && name.Plain() && !first_way_made) {
     if (const DirectoryListing* listing = ListingOf(*held)) {
-      const ListedMatch listed = listing->Resolve(name.text, name.form);
+      const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
       if (listed.name) {
         host_path_ = held->host_path;
         AppendHostName(host_path_, *listed.name);
@@ -294,15 +280,9 @@ std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string&
     faults_.Note(directory, listings_.TakeReadError());
     return std::nullopt;
   }
-  if (form) {
-    for (const ListedName& listed : listing->WithForm(*form)) {
-      if (try_name(listed.name)) return NameMatch{listed.name, &listed.form};
-    }
-  }
-  for (const std::string_view listed : listing->WithLongName(name)) {
-    if (try_name(listed)) return NameMatch{listed, nullptr};
-  }
-  return std::nullopt;
+  const ListedMatch taken = FirstCandidate(CandidatesOf(*listing, name, form), try_name);
+  if (!taken.name) return std::nullopt;
+  return NameMatch{*taken.name, taken.form};
 }
 
 }  // namespace dos

@@ -1,0 +1,77 @@
+#include "dos/entry_rule.h"
+
+#include "dos/final_name.h"
+
+namespace dos {
+
+ListedCandidates CandidatesOf(const DirectoryListing& listing, std::string_view name,
+                              const std::optional<NameForm>& form, ListingPlace* place) {
+  ListedCandidates candidates;
+  if (form) candidates.same_form = listing.WithForm(*form, place);
+  // Most directories hold 8.3 names only: then there is nothing to hash.
+  if (listing.HoldsLongNames()) candidates.same_text = listing.WithLongName(name);
+  return candidates;
+}
+
+ListedMatch ChooseListedName(const DirectoryListing& listing, std::string_view name,
+                             const std::optional<NameForm>& form, ListingPlace* place) {
+  const ListedCandidates candidates = CandidatesOf(listing, name, form, place);
+  // A name alone in its form, with no other name to choose from, is the answer however it is
+  // spelt: no comparison needed.
+  if (candidates.same_form.size() == 1 && candidates.same_text.empty()) {
+    const ListedName only = candidates.same_form.front();
+    return {only.name, &only.form};
+  }
+  // The exact name first, as a lookup that stats it first finds it.
+  const ListedMatch exact =
+      FirstCandidate(candidates, [name](std::string_view listed) { return listed == name; });
+  if (exact.name) return exact;
+  return FirstCandidate(candidates, [](std::string_view) { return true; });
+}
+
+namespace {
+
+// The final name of `search_path` when a search stats it before anything else: a plain name
+// that is no device. One path a thread, so that its room is reused.
+const FinalName* PlainFinalName(std::string_view search_path, DosPath& path, FinalName& name) {
+  ParseDosPath(search_path, path);
+  name = FinalNameOf(path);
+  if (!path.has_final_name || !name.Plain() || name.device) return nullptr;
+  return &name;
+}
+
+void Report(const DosPath& path, const FinalName& name, const NameForm* host_form,
+            std::string_view host_name, SpeltName& spelt) {
+  spelt.drive = path.drive;
+  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.reported = ReportedName(host_form, host_name).View();
+  spelt.known = true;
+}
+
+}  // namespace
+
+bool SpellAsWritten(const HostSpelling& spelling, std::string_view search_path, std::string& host,
+                    SpeltName& spelt) {
+  thread_local DosPath path;
+  FinalName name;
+  if (PlainFinalName(search_path, path, name) == nullptr || !spelling.Spell(path, host)) {
+    return false;
+  }
+  Report(path, name, name.is_short_name ? &*name.form : nullptr, name.text, spelt);
+  return true;
+}
+
+bool SpellInListing(std::string_view search_path, const std::string& directory,
+                    const DirectoryListing& listing, std::string& host, SpeltName& spelt) {
+  thread_local DosPath path;
+  FinalName name;
+  if (PlainFinalName(search_path, path, name) == nullptr) return false;
+  const ListedMatch listed = ChooseListedName(listing, name.text, name.form);
+  if (!listed.name) return false;
+  host = directory;
+  AppendHostName(host, *listed.name);
+  Report(path, name, listed.form, *listed.name, spelt);
+  return true;
+}
+
+}  // namespace dos
