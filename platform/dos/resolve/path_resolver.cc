@@ -42,9 +42,11 @@ bool PathResolver::LiteralPath(const DosPath& path) {
   return path.has_final_name && spelling_.Spell(path, host_path_) && StatCandidate();
 }
 
-void PathResolver::SpellDirectories(std::string_view text, DirectoriesAsWritten& directories) {
+void PathResolver::SpellDirectories(std::string_view text, SpeltDirectories& directories) {
   ParseDosPath(text, scratch_path_);
-  directories.spelt = spelling_.Spell(scratch_path_, directories.host_path);
+  directories.emplace();
+  directories->exact = true;
+  if (!spelling_.Spell(scratch_path_, directories->host_path)) directories.reset();
 }
 
 bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFound& name) {
@@ -58,20 +60,21 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
   // A valid 8.3 name is a plain component: name characters only, not beginning with ".".
   if (!directories_.empty()) return StatInKeptListing(search_path, text, name);
   const std::string_view directory_text = search_path.substr(0, start);
-  DirectoriesAsWritten* directories = spelt_directories_.FindOrAdd(
-      directory_text, [this](std::string_view key, DirectoriesAsWritten& spelt) {
-        SpellDirectories(key, spelt);
+  SpeltDirectories* spelt = spelt_directories_.FindOrAdd(
+      directory_text, [this](std::string_view key, SpeltDirectories& directories) {
+        SpellDirectories(key, directories);
         return true;
       });
-  if (directories == nullptr) {
+  if (spelt == nullptr) {
     SpellDirectories(directory_text, spelt_scratch_);
-    directories = &spelt_scratch_;
+    spelt = &spelt_scratch_;
   }
-  if (!directories->spelt) return false;
+  if (!spelt->has_value()) return false;
+  KeptDirectory& directories = **spelt;
   name.host_name = text;
   name.host_form = &name.form;
-  KeepDescriptor(*directories);
-  name.info = StatInDirectory(directories->host_path, &directories->kept, text, false)
+  KeepDescriptor(directories);
+  name.info = StatInDirectory(directories.host_path, &directories.descriptor, text, false)
                   ? &answer_.info
                   : nullptr;
   return true;
@@ -87,13 +90,14 @@ bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_v
   name.host_name = *listed.name;
   name.host_form = listed.form;
   // A listing ends each name it holds with a zero byte.
-  name.info = StatInDirectory(kept->host_path, kept->descriptor, *listed.name, true) ? &answer_.info
-                                                                                     : nullptr;
+  name.info = StatInDirectory(kept->host_path, &kept->descriptor, *listed.name, true)
+                  ? &answer_.info
+                  : nullptr;
   return true;
 }
 
 bool PathResolver::StatInDirectory(const std::string& directory_path,
-                                   const KeptHostDirectory* directory, std::string_view name,
+                                   const HostDirectory* directory, std::string_view name,
                                    bool zero_after_name) {
   // Room for a valid 8.3 name and its zero byte.
   std::array<char, ShortNameText::kMostLength + 1> copied;
@@ -122,14 +126,14 @@ void PathResolver::PutHostPath(const std::string& directory, std::string_view na
   AppendHostName(host_path_, name);
 }
 
-void PathResolver::KeepDescriptor(DirectoriesAsWritten& directories) {
-  if (directories.kept_tried || spelt_descriptors_ >= kMostKeptDirectories) return;
-  directories.kept_tried = true;
-  directories.kept = KeptHostDirectory(directories.host_path);
-  if (directories.kept.IsOpen()) ++spelt_descriptors_;
+void PathResolver::KeepDescriptor(KeptDirectory& directories) {
+  if (directories.descriptor_tried || spelt_descriptors_ >= kMostKeptDirectories) return;
+  directories.descriptor_tried = true;
+  directories.descriptor = HostDirectory(directories.host_path);
+  if (directories.descriptor.IsOpen()) ++spelt_descriptors_;
 }
 
-bool PathResolver::StatCandidate(const KeptHostDirectory* directory, size_t name_length) {
+bool PathResolver::StatCandidate(const HostDirectory* directory, size_t name_length) {
   if (ahead_ != nullptr && ahead_->Answer(host_path_, answer_)) return TookStat();
   if (directory == nullptr) return StatNow();
   directory->Stat(host_path_, name_length, answer_);
@@ -155,12 +159,10 @@ std::optional<AnswerAhead> PathResolver::WholeAnswer() {
   return answer;
 }
 
-std::optional<KeptDirectory> PathResolver::KeptDirectoryOf(const DosPath& path) {
-  const HeldDirectory* held = Remembered(path);
-  if (held == nullptr || held->exact) return std::nullopt;
-  const DirectoryListing* listing = ListingOf(*held);
-  if (listing == nullptr) return std::nullopt;
-  return KeptDirectory{held->host_path, listing, &held->kept, {}};
+KeptDirectory* PathResolver::ListedDirectoryOf(const DosPath& path) {
+  KeptDirectory* kept = KeptDirectoryOf(path);
+  if (kept == nullptr || kept->exact || ListingOf(*kept) == nullptr) return nullptr;
+  return kept;
 }
 
 const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_path) {
@@ -173,29 +175,29 @@ const KeptDirectory* PathResolver::KeptDirectoryOfText(std::string_view search_p
 
 KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_path,
                                                        size_t name_start) {
-  return kept_by_text_.FindOrAdd(
-      search_path.substr(0, name_start), [&](std::string_view, KeptDirectory& kept) {
+  KeptDirectory* const* kept = kept_by_text_.FindOrAdd(
+      search_path.substr(0, name_start), [&](std::string_view, KeptDirectory*& found) {
         ParseDosPath(search_path, scratch_path_);
-        std::optional<KeptDirectory> found = KeptDirectoryOf(scratch_path_);
-        if (found) kept = std::move(*found);
-        return found.has_value();
+        found = ListedDirectoryOf(scratch_path_);
+        return found != nullptr;
       });
+  return kept == nullptr ? nullptr : *kept;
 }
 
 std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
                                                            const FinalName& name) {
   if (!path.has_final_name || !name.Plain() || name.device) return std::nullopt;
   std::string host;
-  const HeldDirectory* held = Remembered(path);
-  if (SpeltAsWrittenIn(held)) {
+  KeptDirectory* kept = KeptDirectoryOf(path);
+  if (SpeltAsWrittenIn(kept)) {
     if (!spelling_.Spell(path, host)) return std::nullopt;
     return host;
   }
-  const DirectoryListing* listing = ListingOf(*held);
+  const DirectoryListing* listing = ListingOf(*kept);
   if (listing == nullptr) return std::nullopt;
   const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
   if (!listed.name) return std::nullopt;
-  host = held->host_path;
+  host = kept->host_path;
   AppendHostName(host, *listed.name);
   return host;
 }
@@ -248,42 +250,43 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
 
 void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact) {
   const auto [it, added] = directories_.try_emplace(DirectoryKey(path));
-  HeldDirectory& held = it->second;
+  KeptDirectory& kept = it->second;
   // A directory searched again (a wildcard, a device) keeps what it holds.
-  if (!added && held.host_path == resolved.host_path && held.exact == exact) return;
+  if (!added && kept.host_path == resolved.host_path && kept.exact == exact) return;
   if (!added) {
     // Found anew elsewhere (its names changed): what was foreseen from it no longer holds.
     if (ahead_ != nullptr) ahead_->Drop();
     ForgetKeptDirectories();
   }
-  held.host_path = resolved.host_path;
-  held.exact = exact;
-  held.listing = nullptr;
-  if (held.kept.IsOpen()) --kept_directories_;
-  held.kept = KeptHostDirectory();
+  kept.host_path = resolved.host_path;
+  kept.exact = exact;
+  kept.listing = nullptr;
+  kept.walk_place = {};
+  if (kept.descriptor.IsOpen()) --kept_directories_;
+  kept.descriptor = HostDirectory();
   if (!exact && kept_directories_ < kMostKeptDirectories) {
-    held.kept = KeptHostDirectory(held.host_path);
-    if (held.kept.IsOpen()) ++kept_directories_;
+    kept.descriptor = HostDirectory(kept.host_path);
+    if (kept.descriptor.IsOpen()) ++kept_directories_;
   }
 }
 
-const PathResolver::HeldDirectory* PathResolver::Remembered(const DosPath& path) {
+KeptDirectory* PathResolver::KeptDirectoryOf(const DosPath& path) {
   // Paths spelt exactly never resolve step by step, so they need not build a key.
   if (directories_.empty()) return nullptr;
   const std::string& key = DirectoryKey(path);
   // An area's list and index files mostly share their directories.
-  if (last_held_ != nullptr && key == last_held_key_) return last_held_;
+  if (last_kept_ != nullptr && key == last_kept_key_) return last_kept_;
   const auto it = directories_.find(key);
   if (it == directories_.end()) return nullptr;
-  last_held_key_ = it->first;
-  last_held_ = &it->second;
-  return last_held_;
+  last_kept_key_ = it->first;
+  last_kept_ = &it->second;
+  return last_kept_;
 }
 
-const DirectoryListing* PathResolver::ListingOf(const HeldDirectory& held) {
-  // Listings are forgotten only with every remembered directory, so the one found stays.
-  if (held.listing == nullptr) held.listing = listings_.Held(held.host_path);
-  return held.listing;
+const DirectoryListing* PathResolver::ListingOf(KeptDirectory& kept) {
+  // Listings are forgotten only with every kept directory, so the one found stays.
+  if (kept.listing == nullptr) kept.listing = listings_.Held(kept.host_path);
+  return kept.listing;
 }
 
 void PathResolver::Forget(const std::string& host_directory) {
@@ -291,7 +294,7 @@ void PathResolver::Forget(const std::string& host_directory) {
   if (ahead_ != nullptr) ahead_->Drop();
   ForgetKeptDirectories();
   listings_.Forget(host_directory);
-  last_held_ = nullptr;
+  last_kept_ = nullptr;
   directories_.clear();
   kept_directories_ = 0;
 }

@@ -98,23 +98,22 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   return answer;
 }
 
-KeptHostDirectory::KeptHostDirectory(const std::string& host_path)
+HostDirectory::HostDirectory(const std::string& host_path)
     : descriptor_(open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
-KeptHostDirectory::~KeptHostDirectory() {
+HostDirectory::~HostDirectory() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept
+HostDirectory::HostDirectory(HostDirectory&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
-KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept {
+HostDirectory& HostDirectory::operator=(HostDirectory&& other) noexcept {
   std::swap(descriptor_, other.descriptor_);
   return *this;
 }
 
-void KeptHostDirectory::Stat(const std::string& host_path, size_t name_length,
-                             HostStat& answer) const {
+void HostDirectory::Stat(const std::string& host_path, size_t name_length, HostStat& answer) const {
   // The name runs to the end of `host_path`, so it ends in the string's zero byte.
   if (name_length == 0 || name_length >= host_path.size() ||
       !StatName(host_path.c_str() + (host_path.size() - name_length), answer)) {
@@ -122,7 +121,7 @@ void KeptHostDirectory::Stat(const std::string& host_path, size_t name_length,
   }
 }
 
-bool KeptHostDirectory::StatName(const char* name, HostStat& answer) const {
+bool HostDirectory::StatName(const char* name, HostStat& answer) const {
   if (descriptor_ < 0) return false;
   struct stat info {};
   PutAnswer(fstatat(descriptor_, name, &info, 0), info, answer);

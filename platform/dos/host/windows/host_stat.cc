@@ -57,20 +57,20 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
 }
 
 // Windows has no stat relative to an open directory: every name is asked by its whole path.
-KeptHostDirectory::KeptHostDirectory(const std::string& /*host_path*/) {}
+HostDirectory::HostDirectory(const std::string& /*host_path*/) {}
 
-KeptHostDirectory::~KeptHostDirectory() = default;
+HostDirectory::~HostDirectory() = default;
 
-KeptHostDirectory::KeptHostDirectory(KeptHostDirectory&& other) noexcept = default;
+HostDirectory::HostDirectory(HostDirectory&& other) noexcept = default;
 
-KeptHostDirectory& KeptHostDirectory::operator=(KeptHostDirectory&& other) noexcept = default;
+HostDirectory& HostDirectory::operator=(HostDirectory&& other) noexcept = default;
 
-void KeptHostDirectory::Stat(const std::string& host_path, size_t /*name_length*/,
-                             HostStat& answer) const {
+void HostDirectory::Stat(const std::string& host_path, size_t /*name_length*/,
+                         HostStat& answer) const {
   answer = StatHostPath(host_path);
 }
 
-bool KeptHostDirectory::StatName(const char* /*name*/, HostStat& /*answer*/) const {
+bool HostDirectory::StatName(const char* /*name*/, HostStat& /*answer*/) const {
   return false;
 }
 

@@ -30,13 +30,18 @@
 
 namespace dos {
 
-// A remembered directory as a lookup ahead of the walk resolves names in it: its host path
-// and the listing kept for it, which no lookup changes.
+// A host directory that a path's directories were found to be, kept by the resolver until it
+// forgets them. A lookup ahead of the walk resolves names in one by its host path and listing,
+// which nothing changes while a lookup ahead may read them: every lookup is dropped first.
 struct KeptDirectory {
   std::string host_path;
-  const DirectoryListing* listing = nullptr;
-  const KeptHostDirectory* descriptor = nullptr;  // where the walk stats the names it spells
-  ListingPlace walk_place;                        // the walk's alone: lookups ahead never touch it
+  bool exact = false;  // every component found under exactly its own name
+  // Open while names in it are statted by the names its listing spells (not exact ones: they
+  // are statted as written), for the first few hundred directories.
+  HostDirectory descriptor;
+  bool descriptor_tried = false;              // opened, or refused by the host
+  const DirectoryListing* listing = nullptr;  // its listing once one is read
+  ListingPlace walk_place;                    // the walk's alone: lookups ahead never touch it
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds

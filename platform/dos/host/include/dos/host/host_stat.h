@@ -53,13 +53,13 @@ HostStat StatThroughKeptDirectory(const std::string& host_path);
 // One host directory kept open, so that a name in it is statted without the system walking the
 // directory's path again. Where it cannot be opened (or on Windows) names are asked by their
 // whole path.
-class KeptHostDirectory {
+class HostDirectory {
  public:
-  KeptHostDirectory() = default;
-  explicit KeptHostDirectory(const std::string& host_path);
-  ~KeptHostDirectory();
-  KeptHostDirectory(KeptHostDirectory&& other) noexcept;
-  KeptHostDirectory& operator=(KeptHostDirectory&& other) noexcept;
+  HostDirectory() = default;
+  explicit HostDirectory(const std::string& host_path);
+  ~HostDirectory();
+  HostDirectory(HostDirectory&& other) noexcept;
+  HostDirectory& operator=(HostDirectory&& other) noexcept;
 
   // Puts the same answer as StatHostPath for `host_path`, whose last `name_length` characters
   // are a name in this directory, into `answer` (asked for every lookup: no copy of the stat).

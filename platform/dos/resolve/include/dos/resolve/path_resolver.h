@@ -86,12 +86,12 @@ class PathResolver {
   bool RemembersNoDirectory() const { return directories_.empty(); }
   // How paths are spelt on the host as written; it never changes, so any thread may use it.
   const HostSpelling& Spelling() const { return spelling_; }
-  // The remembered directory of `path`'s directories, when a lookup resolves its final name in
-  // that directory's kept listing (it is not spelt exactly there, and its listing is held).
-  std::optional<KeptDirectory> KeptDirectoryOf(const DosPath& path);
-  // KeptDirectoryOf the directories that `search_path` names, found by their text: each text is
-  // resolved once (until Forget) instead of once a lookup, for the first thousand texts or so.
-  // It lasts until Forget, which drops every lookup ahead first.
+  // The kept directory of `path`'s directories, when a lookup resolves its final name in that
+  // directory's listing (it is not spelt exactly there, and its listing is read).
+  KeptDirectory* ListedDirectoryOf(const DosPath& path);
+  // ListedDirectoryOf the directories that `search_path` names, found by their text: each text
+  // is resolved once (until Forget) instead of once a lookup, for the first thousand texts or
+  // so. It lasts until Forget, which drops every lookup ahead first.
   const KeptDirectory* KeptDirectoryOfText(std::string_view search_path);
   // Stats of host paths taken ahead of the walk, consulted before each stat a lookup makes of
   // a name; none: every stat is made when the lookup asks.
@@ -126,16 +126,6 @@ class PathResolver {
   void Forget(const std::string& host_directory);
 
  private:
-  // A path's directories as an earlier resolution found them on the host.
-  struct HeldDirectory {
-    std::string host_path;
-    bool exact = false;  // every component found under exactly its own name
-    // Where a name is statted once the kept listing spells it (not exact ones: they are
-    // statted as written).
-    KeptHostDirectory kept;
-    // Its kept listing once one is read; it lasts as long as the directory is remembered.
-    mutable const DirectoryListing* listing = nullptr;
-  };
   // A host name found in a directory; its host path is in `host_path_`, its stat in `answer_`.
   struct NameMatch {
     std::string_view host_name;
@@ -145,15 +135,14 @@ class PathResolver {
   // True when every component exists under exactly its own name: `host_path_` and `answer_`
   // then hold its host path and stat. False too for wildcards and names beginning with ".".
   bool LiteralPath(const DosPath& path);
-  // The remembered host directory of the path's directories (all components but the final
-  // name); nothing when they were not resolved yet.
-  const HeldDirectory* Remembered(const DosPath& path);
-  // Whether a lookup in the directories of `held` finds its final name as written first: while
-  // they are not remembered, or remembered under exactly their own names. Otherwise the kept
-  // listing of the directory spells it.
-  static bool SpeltAsWrittenIn(const HeldDirectory* held) { return held == nullptr || held->exact; }
-  // The kept listing of a remembered directory, when it was read; never reads one.
-  const DirectoryListing* ListingOf(const HeldDirectory& held);
+  // The kept host directory of the path's directories (all components but the final name);
+  // nothing when they were not resolved yet.
+  KeptDirectory* KeptDirectoryOf(const DosPath& path);
+  // Whether a lookup in the directories `kept` finds its final name as written first: while
+  // they are not kept, or kept under exactly their own names. Otherwise their listing spells it.
+  static bool SpeltAsWrittenIn(const KeptDirectory* kept) { return kept == nullptr || kept->exact; }
+  // The listing of a kept directory, when it was read; never reads one.
+  const DirectoryListing* ListingOf(KeptDirectory& kept);
   // The host name in `directory` that `name` (no wildcards; 8.3 form `form`, its own form
   // `short_form` when it is a valid 8.3 name) stands for: the exact name when it exists, else
   // the first listed name of its form or equal ignoring case, whose stat `accept` takes.
@@ -161,15 +150,11 @@ class PathResolver {
   std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
                                     const NameForm* short_form, const std::optional<NameForm>& form,
                                     Accept accept);
-  // A search path's directories as written, as the spelling puts them on the host.
-  struct DirectoriesAsWritten {
-    bool spelt = false;  // false when a directory cannot stand for a host name as written
-    std::string host_path;
-    // Where its names are statted, opened at the first (while fewer than the most are kept).
-    KeptHostDirectory kept;
-    bool kept_tried = false;
-  };
-  void SpellDirectories(std::string_view text, DirectoriesAsWritten& directories);
+  // A search path's directories as written, as the spelling puts them on the host: nothing when
+  // a directory cannot stand for a host name as written. Its descriptor is opened at the first
+  // name statted in it, while fewer than the most are kept.
+  using SpeltDirectories = std::optional<KeptDirectory>;
+  void SpellDirectories(std::string_view text, SpeltDirectories& directories);
   // KeptDirectoryOfText, the final name beginning at `name_start`.
   KeptDirectory* KeptDirectoryOfTextBefore(std::string_view search_path, size_t name_start);
   // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
@@ -180,13 +165,13 @@ class PathResolver {
   // lookup: while no stats are taken ahead, a name in an open directory is statted by itself
   // and the joined path is put into `host_path_` only for a failure, to be noted with it.
   // `zero_after_name`: a zero byte follows `name` where it lies.
-  bool StatInDirectory(const std::string& directory_path, const KeptHostDirectory* directory,
+  bool StatInDirectory(const std::string& directory_path, const HostDirectory* directory,
                        std::string_view name, bool zero_after_name);
   // Puts `directory` and `name` joined by one "/" into `host_path_`.
   void PutHostPath(const std::string& directory, std::string_view name);
   // Opens the descriptor of `directories`, the first time only, while fewer than the most are
   // kept.
-  void KeepDescriptor(DirectoriesAsWritten& directories);
+  void KeepDescriptor(KeptDirectory& directories);
   // Drops every kept directory found by its text (the lookups ahead that use them are gone).
   void ForgetKeptDirectories();
   // Fills `directory_key_` with the drive, root and directory components of `path`.
@@ -194,7 +179,7 @@ class PathResolver {
   // The stat of `host_path_` into `answer_` on one of the two ways that predictions foresee: the
   // one taken ahead for it, or made now (through `directory` when given, whose name in it is
   // the last `name_length` characters).
-  bool StatCandidate(const KeptHostDirectory* directory = nullptr, size_t name_length = 0);
+  bool StatCandidate(const HostDirectory* directory = nullptr, size_t name_length = 0);
   // The stat of `host_path_` into `answer_`, made now: step by step, nothing was foreseen.
   bool StatNow();
   // Notes the stat just made into `answer_` among the faults when it failed.
@@ -208,9 +193,11 @@ class PathResolver {
 
   HostSpelling spelling_;
   ListingCache listings_;
-  std::unordered_map<std::string, HeldDirectory> directories_;
-  std::string_view last_held_key_;  // the key of the last one found, and the one itself
-  const HeldDirectory* last_held_ = nullptr;
+  // By the drive, root and directory components of the paths that name them; the nodes stay
+  // where they are, so lookups ahead hold pointers to them.
+  std::unordered_map<std::string, KeptDirectory> directories_;
+  std::string_view last_kept_key_;  // the key of the last one found, and the one itself
+  KeptDirectory* last_kept_ = nullptr;
   size_t kept_directories_ = 0;  // how many of them hold a descriptor
   // Reused for every lookup, so that a lookup does not allocate.
   std::string directory_key_;
@@ -219,12 +206,11 @@ class PathResolver {
   StatAhead* ahead_ = nullptr;
   // By the text before a search path's final name; what it spells never changes.
   static constexpr size_t kMostSpeltDirectoryTexts = 1024;
-  TextTable<DirectoriesAsWritten, kMostSpeltDirectoryTexts> spelt_directories_;
-  DirectoriesAsWritten spelt_scratch_;  // for texts past that many
-  size_t spelt_descriptors_ = 0;        // how many of them hold a descriptor
-  // Slots stay where they are, so lookups ahead hold pointers to them.
+  TextTable<SpeltDirectories, kMostSpeltDirectoryTexts> spelt_directories_;
+  SpeltDirectories spelt_scratch_;  // for texts past that many
+  size_t spelt_descriptors_ = 0;    // how many of them hold a descriptor
   static constexpr size_t kMostKeptDirectoryTexts = 1024;
-  TextTable<KeptDirectory, kMostKeptDirectoryTexts> kept_by_text_;
+  TextTable<KeptDirectory*, kMostKeptDirectoryTexts> kept_by_text_;
   DosPath scratch_path_;
   HostFaults faults_;
 };
@@ -234,18 +220,17 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
                                              Accept accept, bool first_way_made) {
   if (name.refused) return DosError{DosFailure::kPathNotFound};
   const NameForm* written_form = name.is_short_name ? &*name.form : nullptr;
-  const HeldDirectory* held = Remembered(path);
-  if (SpeltAsWrittenIn(held) && !first_way_made && LiteralPath(path) && accept(answer_.info)) {
+  KeptDirectory* kept = KeptDirectoryOf(path);
+  if (SpeltAsWrittenIn(kept) && !first_way_made && LiteralPath(path) && accept(answer_.info)) {
     return Found({name.text, written_form});
   }
-  // The first way for a directory remembered under other names than written.
-  if (held != nullptr && name.Plain() && !first_way_made) {
-    if (const DirectoryListing* listing = ListingOf(*held)) {
+  // The first way for a directory kept under other names than written.
+  if (kept != nullptr && name.Plain() && !first_way_made) {
+    if (const DirectoryListing* listing = ListingOf(*kept)) {
       const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
       if (listed.name) {
-        host_path_ = held->host_path;
-        AppendHostName(host_path_, *listed.name);
-        if (StatCandidate(&held->kept, listed.name->size()) && accept(answer_.info)) {
+        PutHostPath(kept->host_path, *listed.name);
+        if (StatCandidate(&kept->descriptor, listed.name->size()) && accept(answer_.info)) {
           return Found({*listed.name, listed.form});
         }
       }
