@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -179,6 +180,27 @@ TEST_F(FileServicesTest, EveryFailureHasItsMessageAndNoneBlocks) {
     EXPECT_EQ(ErrorText(c.create ? dos_.Create(c.name) : dos_.Open(c.name, c.mode)), c.message);
   }
 }
+
+#ifndef _WIN32  // no descriptor limit to lower there
+// Out of descriptors, DOS has run out of file handles: an open and a create both say so.
+TEST_F(FileServicesTest, NoDescriptorLeftIsTooManyFiles) {
+  root_.Write("FAREA.DAT", "x");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Every descriptor from 0 up to the lowest free one is open: the limit leaves none.
+  const int lowest_free = dup(0);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  const std::string open = ErrorText(dos_.Open("FAREA.DAT", OpenMode::kRead));
+  const std::string create = ErrorText(dos_.Create("C:\\KORMAKX.BAT"));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(open, "Too many files");
+  EXPECT_EQ(create, "Too many files");
+}
+#endif
 
 #ifndef _WIN32  // links, /dev/full and descriptor flags are Linux's
 // A created file is written beside the name and renamed over it when closed: the old file

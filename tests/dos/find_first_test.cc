@@ -11,6 +11,7 @@
 #include "dos/date_time_words.h"
 #include "dos/find_first_client.h"
 #include "dos/host_dos.h"
+#include "tests/support/linux_only.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -154,6 +155,7 @@ TEST_F(FindFirstTest, SeveralMatchesComeInTheOrderOfTheirDosForm) {
 }
 
 TEST_F(FindFirstTest, FormEqualNamesInOneDirectoryGiveTheSameFirstMatch) {
+  KORMAK_LINUX_ONLY("names that differ only in case are one file on Windows");
   root_.Write("foo.txt", "lower");
   root_.Write("FOO.TXT", "upper!");
   const dos::SearchOutcome first = Find("C:\\FOO.TX?");
@@ -200,6 +202,7 @@ TEST_F(FindFirstTest, AttributesAndTheMaskRule) {
 }
 
 TEST_F(FindFirstTest, DateAndTimeWordsInLocalTime) {
+  KORMAK_LINUX_ONLY("Windows takes the machine's zone, not one set inside the process");
   struct Case {
     const char* zone;
     int year, month, day, hour, minute, second;
@@ -227,6 +230,7 @@ TEST_F(FindFirstTest, DateAndTimeWordsInLocalTime) {
 }
 
 TEST_F(FindFirstTest, TheSameInstantGivesTheWordsOfEachZone) {
+  KORMAK_LINUX_ONLY("Windows takes the machine's zone, not one set inside the process");
   const auto file = root_.Write("stamp.dat", "x");
   constexpr std::time_t kNoonUtc = 803736000;  // 1995-06-21 12:00:00 UTC
   SetModificationTime(file, kNoonUtc);
@@ -309,6 +313,7 @@ TEST_F(FindFirstTest, BlanksAfterDotsAndBlanksAlone) {
 }
 
 TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
+  KORMAK_LINUX_ONLY("a Windows host path begins with its drive");
   root_.Write("Top.Txt", "x");
   const std::string host = root_.path().string();
   EXPECT_EQ(Found(host + "/TOP.TXT").Name(), "TOP.TXT");
@@ -323,6 +328,7 @@ TEST_F(FindFirstTest, AbsoluteHostPathsWithoutADrive) {
 }
 
 TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment) {
+  KORMAK_LINUX_ONLY("C: is the host's \"/\" on Linux only; Windows drives are its own");
   TempDir dir;
   dir.Write("mapped.txt", "x");
   const testing_support::ScopedVariable no_configuration("KORVEX_DOSBOX_CONF", std::nullopt);
@@ -438,6 +444,7 @@ TEST_F(FindFirstTest, TheNameIsWrittenWithItsZeroByteAndNothingBehindIt) {
 }
 
 TEST_F(FindFirstTest, ListingsAreReadOncePerDirectoryAndNotForExactNames) {
+  KORMAK_LINUX_ONLY("Windows finds a name in any case without reading a listing");
   root_.Write("AREA/FILES.LST", "x");
   root_.Write("AREA/FILES.IDX", "x");
   root_.Write("other/one.txt", "x");
@@ -461,6 +468,8 @@ TEST_F(FindFirstTest, ListingsAreReadOncePerDirectoryAndNotForExactNames) {
 // After the first lookup in a directory the next ones resolve from its kept listing: they must
 // still see a file or directory removed since, and an exactly named file made since.
 TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
+  KORMAK_LINUX_ONLY(
+      "Windows finds a name in any case, so a name made since is seen however it is spelt");
   root_.Write("area/files.lst", "list");
   root_.Write("area/files.idx", "index");
   ASSERT_TRUE(Find("C:\\AREA\\FILES.LST").found);
@@ -488,6 +497,7 @@ TEST_F(FindFirstTest, KeptListingsStillSeeWhatChangedOnTheDisk) {
 }
 
 TEST_F(FindFirstTest, KeptListingsGiveTheExactNameFirst) {
+  KORMAK_LINUX_ONLY("names that differ only in case are one file on Windows");
   root_.Write("sub/foo.txt", "lower");
   root_.Write("sub/FOO.TXT", "upper!");
   root_.Write("sub/files.lst", "x");
