@@ -208,7 +208,7 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
   const std::span<QueuedLookup* const> lookups = state_->ahead->NewChunk(search_paths.size());
   // While no path has been resolved step by step, every search stats its path as written
   // first: the helpers spell it themselves, off the walk's thread.
-  const bool as_written = state_->resolver.RemembersNoDirectory();
+  const bool as_written = state_->resolver.SpellsEveryPathAsWritten();
   for (size_t i = 0; i < lookups.size(); ++i) {
     const std::string_view search_path = search_paths[i];
     QueuedLookup& lookup = *lookups[i];
@@ -217,7 +217,7 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
     lookup.directory = nullptr;
     lookup.as_written = as_written;
     if (as_written) continue;
-    // A name in a remembered directory is resolved by the helpers from its kept listing.
+    // A name in a kept directory is resolved by the helpers from its kept listing.
     lookup.directory = state_->resolver.KeptDirectoryOfText(search_path);
     if (lookup.directory != nullptr) continue;
     ParseDosPath(search_path, state_->scratch_path);

@@ -139,23 +139,23 @@ TEST(ListingCacheTest, AForgottenListingIsReadAgain) {
   const std::string directory = root.path().string();
   const std::string other = (root.path() / "other").string();
   dos::ListingCache cache;
-  EXPECT_EQ(cache.Held(directory), nullptr);
+  EXPECT_EQ(cache.Kept(directory), nullptr);
   const DirectoryListing* first = cache.Find(directory);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(cache.Held(directory), first);
-  EXPECT_EQ(cache.Held(other), nullptr);
+  EXPECT_EQ(cache.Kept(directory), first);
+  EXPECT_EQ(cache.Kept(other), nullptr);
   root.Write("two.txt", "x");
   EXPECT_TRUE(cache.Find(directory)->WithForm(FormOf("two.txt")).empty());
   cache.Forget(directory);
-  EXPECT_EQ(cache.Held(directory), nullptr);
+  EXPECT_EQ(cache.Kept(directory), nullptr);
   const DirectoryListing* again = cache.Find(directory);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Names(again->WithForm(FormOf("two.txt"))), std::vector<std::string>{"two.txt"});
   EXPECT_EQ(cache.ListingsRead(), 2u);
   EXPECT_EQ(cache.Find(other), nullptr);
   EXPECT_EQ(cache.TakeReadError(), std::errc::no_such_file_or_directory);
-  EXPECT_EQ(cache.Held(other), nullptr);
-  EXPECT_EQ(cache.Held(directory), again);
+  EXPECT_EQ(cache.Kept(other), nullptr);
+  EXPECT_EQ(cache.Kept(directory), again);
   EXPECT_EQ(cache.ListingsRead(), 3u);
 }
 

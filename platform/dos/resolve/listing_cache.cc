@@ -24,7 +24,7 @@ const DirectoryListing* ListingCache::Find(const std::string& host_directory) {
   return last_->second ? &*last_->second : nullptr;
 }
 
-const DirectoryListing* ListingCache::Held(const std::string& host_directory) {
+const DirectoryListing* ListingCache::Kept(const std::string& host_directory) {
   const Listings::value_type* entry = Lookup(host_directory);
   return entry != nullptr && entry->second ? &*entry->second : nullptr;
 }

@@ -15,7 +15,7 @@ namespace dos {
 namespace {
 
 constexpr std::string_view kParent = "..";
-// Ends every component in a remembered directory's key; no component holds one.
+// Ends every component in a kept directory's key; no component holds one.
 constexpr char kKeySeparator = '\\';
 
 bool IsDirectory(const std::string& path) {
@@ -58,7 +58,7 @@ bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFou
   if (!form || DeviceNamed(*form)) return false;
   name.form = *form;
   // A valid 8.3 name is a plain component: name characters only, not beginning with ".".
-  if (!directories_.empty()) return StatInKeptListing(search_path, text, name);
+  if (!SpellsEveryPathAsWritten()) return StatInKeptListing(search_path, text, name);
   const std::string_view directory_text = search_path.substr(0, start);
   SpeltDirectories* spelt = spelt_directories_.FindOrAdd(
       directory_text, [this](std::string_view key, SpeltDirectories& directories) {
@@ -154,8 +154,8 @@ std::optional<AnswerAhead> PathResolver::WholeAnswer() {
   if (ahead_ == nullptr) return std::nullopt;
   const std::optional<AnswerAhead> answer = ahead_->WholeAnswer();
   // A name spelt as written is what the search stats first only while no directory is
-  // remembered; one spelt by a kept listing stays so until the queue is dropped.
-  if (!answer || (answer->lookup->as_written && !directories_.empty())) return std::nullopt;
+  // kept; one spelt by a kept listing stays so until the queue is dropped.
+  if (!answer || (answer->lookup->as_written && !SpellsEveryPathAsWritten())) return std::nullopt;
   return answer;
 }
 
@@ -210,7 +210,7 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
   // The directories as their listings resolve them, then the final name's directory.
   for (size_t i = 0;; ++i) {
     if (!listings_.Knows(directory)) return directory;
-    const DirectoryListing* listing = listings_.Held(directory);
+    const DirectoryListing* listing = listings_.Kept(directory);
     if (listing == nullptr || i == directories) return std::nullopt;
     const std::string_view component = path.components[i];
     if (component == kParent || !IsPlainName(component, path)) return std::nullopt;
@@ -244,11 +244,11 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
   }
   // A drive mapped to a missing directory has no root to search.
   if (directories == 0 && !IsDirectory(resolved.host_path)) return not_found;
-  Remember(path, resolved, exact);
+  Keep(path, resolved, exact);
   return resolved;
 }
 
-void PathResolver::Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact) {
+void PathResolver::Keep(const DosPath& path, const ResolvedDirectory& resolved, bool exact) {
   const auto [it, added] = directories_.try_emplace(DirectoryKey(path));
   KeptDirectory& kept = it->second;
   // A directory searched again (a wildcard, a device) keeps what it holds.
@@ -285,7 +285,7 @@ KeptDirectory* PathResolver::KeptDirectoryOf(const DosPath& path) {
 
 const DirectoryListing* PathResolver::ListingOf(KeptDirectory& kept) {
   // Listings are forgotten only with every kept directory, so the one found stays.
-  if (kept.listing == nullptr) kept.listing = listings_.Held(kept.host_path);
+  if (kept.listing == nullptr) kept.listing = listings_.Kept(kept.host_path);
   return kept.listing;
 }
 

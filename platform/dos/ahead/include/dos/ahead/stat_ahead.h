@@ -45,7 +45,7 @@ struct KeptDirectory {
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds
-// it: by its remembered directory's listing, or as the path is written. A search without any
+// it: by its kept directory's listing, or as the path is written. A search without any
 // is queued too, so that the walk keeps its place; nothing is statted for it.
 struct QueuedLookup {
   std::string search_path;

@@ -23,7 +23,7 @@ class ListingCache {
   // The listing of `host_directory`, read on first use; nothing when it cannot be read.
   const DirectoryListing* Find(const std::string& host_directory);
   // The listing of `host_directory` when it was read already; never reads one.
-  const DirectoryListing* Held(const std::string& host_directory);
+  const DirectoryListing* Kept(const std::string& host_directory);
   // Forgets one directory's listing (its entries changed).
   void Forget(const std::string& host_directory) {
     last_ = nullptr;

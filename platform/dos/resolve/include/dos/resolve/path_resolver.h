@@ -57,7 +57,7 @@ class PathResolver {
   // The one resolution of a final name that is no wildcard and no device, to an entry whose
   // stat `accept` takes. Three ways, cheapest first: the path exactly as written, one stat
   // (not tried when its directories are known to exist under other names only); the kept
-  // listing of its remembered directory, one stat; step by step, each component matched in
+  // listing of its kept directory, one stat; step by step, each component matched in
   // its directory's listing by 8.3 form or ignoring case. Fails with "path not found" when a
   // directory does not resolve, the path names no final entry or a drive's path holds a
   // character DOS refuses. A name that begins with "." is found only exactly as written: DOS sees
@@ -68,8 +68,8 @@ class PathResolver {
                                  bool first_way_made = false);
   // FindEntry's first way for a final name that is a valid 8.3 name and no device, made
   // without taking the whole path apart, as the text before the name always names the same
-  // directories: the name as written while no directory is remembered (the text is spelt once),
-  // or as the kept listing of its remembered directory spells it. False when neither way
+  // directories: the name as written while no directory is kept (the text is spelt once),
+  // or as the kept listing of its kept directory spells it. False when neither way
   // applies; else `name` holds the name, and what was found of it.
   bool StatShortNameFirst(std::string_view search_path, ShortNameFound& name);
   // Resolves every component but the final name (all of them when there is none). Fails with
@@ -78,12 +78,12 @@ class PathResolver {
 
   // The host path that a lookup of `path` stats first, when the resolution can tell it now
   // without a system call: the path as written, or the name as the kept listing of its
-  // remembered directory resolves it. Nothing for a wildcard, a device, a name beginning with
+  // kept directory resolves it. Nothing for a wildcard, a device, a name beginning with
   // "." or a path whose directories were not resolved yet: those run in order.
   std::optional<std::string> PredictedHostPath(const DosPath& path, const FinalName& name);
-  // No path has been resolved step by step (nor forgotten since), so every lookup of a plain
-  // name stats its path as written first.
-  bool RemembersNoDirectory() const { return directories_.empty(); }
+  // No directory is kept (none resolved step by step, or all forgotten since), so every lookup
+  // of a plain name stats its path as written first: SpeltAsWrittenIn holds for every path.
+  bool SpellsEveryPathAsWritten() const { return directories_.empty(); }
   // How paths are spelt on the host as written; it never changes, so any thread may use it.
   const HostSpelling& Spelling() const { return spelling_; }
   // The kept directory of `path`'s directories, when a lookup resolves its final name in that
@@ -100,7 +100,7 @@ class PathResolver {
     listings_.TakeListingsFrom(ahead);
   }
   // The host directory whose listing a lookup of `path` reads first, when it is not read yet
-  // and every directory on the way resolves in listings held already: what a helper can read
+  // and every directory on the way resolves in listings kept already: what a helper can read
   // ahead of the walk. A lookup that finds its names as written reads none; then the listing
   // read ahead is not used.
   std::optional<std::string> ListingToCome(const DosPath& path);
@@ -109,8 +109,8 @@ class PathResolver {
     if (ahead_ != nullptr) ahead_->Searching(search_path);
   }
   // The current search's whole answer taken ahead, when it is the one a resolution now would
-  // give: a name spelt as written while no directory is remembered, or spelt by the kept
-  // listing of its remembered directory (a directory forgotten or found anew drops every
+  // give: a name spelt as written while no directory is kept, or spelt by the kept
+  // listing of its kept directory (a directory forgotten or found anew drops every
   // lookup ahead). The search takes it with TakeWholeAnswer.
   std::optional<AnswerAhead> WholeAnswer();
   void TakeWholeAnswer() { ahead_->TakeAnswer(); }
@@ -122,7 +122,7 @@ class PathResolver {
   void NoteHostFault(const std::string& host_path, HostError error) {
     faults_.Note(host_path, error);
   }
-  // Forgets one directory's listing and every remembered directory (its entries changed).
+  // Forgets one directory's listing and every kept directory (its entries changed).
   void Forget(const std::string& host_directory);
 
  private:
@@ -157,7 +157,7 @@ class PathResolver {
   void SpellDirectories(std::string_view text, SpeltDirectories& directories);
   // KeptDirectoryOfText, the final name beginning at `name_start`.
   KeptDirectory* KeptDirectoryOfTextBefore(std::string_view search_path, size_t name_start);
-  // StatShortNameFirst's way through a remembered directory's kept listing; `text` is the
+  // StatShortNameFirst's way through a kept directory's kept listing; `text` is the
   // final name, whose form `name` holds.
   bool StatInKeptListing(std::string_view search_path, std::string_view text, ShortNameFound& name);
   // The stat of `name` in the host directory `directory_path` (kept open as `directory`, when
@@ -186,7 +186,7 @@ class PathResolver {
   bool TookStat();
   // Remembers `path`'s directories as found at `resolved`, keeping a descriptor of a directory
   // found under other names than written.
-  void Remember(const DosPath& path, const ResolvedDirectory& resolved, bool exact);
+  void Keep(const DosPath& path, const ResolvedDirectory& resolved, bool exact);
   HostEntry Found(const NameMatch& match) const {
     return {true, host_path_, match.host_name, match.short_form, &answer_.info};
   }
