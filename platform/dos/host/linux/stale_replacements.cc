@@ -24,6 +24,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 void RemoveIfUnheld(const std::string& path) {
+  // Nothing but a regular file is opened: opening a device may act on it.
+  struct stat listed {};
+  if (lstat(path.c_str(), &listed) != 0 || !S_ISREG(listed.st_mode)) return;
   const int descriptor =
       open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return;
