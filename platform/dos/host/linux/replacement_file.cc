@@ -132,12 +132,10 @@ int EmptyReplacedFile(const ReplacementFile& file) {
   // No file there, or a FIFO nobody reads: no earlier plan stays at the name.
   if (descriptor < 0) return errno == ENOENT || errno == ENXIO ? 0 : errno;
   struct stat info {};
-  int error = 0;
-  if (fstat(descriptor, &info) != 0) {
-    error = errno;
-  } else if (S_ISREG(info.st_mode) && ftruncate(descriptor, 0) != 0) {
-    error = errno;
-  }
+  // What is no regular file (a device put there since) holds no earlier plan.
+  const bool emptied =
+      fstat(descriptor, &info) == 0 && (!S_ISREG(info.st_mode) || ftruncate(descriptor, 0) == 0);
+  const int error = emptied ? 0 : errno;
   close(descriptor);
   return error;
 }
