@@ -196,11 +196,18 @@ DosStatus HostDos::Close(FileHandle file) {
   const ReplacementFile done = std::move(replacement->second);
   state_->replacements.erase(replacement);
   // A file whose last bytes may not have reached the disk must not take the name.
-  if (!closed.ok()) {
-    DiscardReplacementFile(done);
-    return closed;
+  if (!closed.ok()) DiscardReplacementFile(done);
+  const DosStatus ended = closed.ok() ? CommitReplacementFile(done) : closed;
+  // A temporary file no longer there was withdrawn by a run that ended without an end of its
+  // own, which leaves the old file as it was.
+  if (ended.ok() || ended.error().failure == DosFailure::kFileNotFound) return ended;
+  // An earlier run's content must not pass for this run's: the old file is emptied, or named.
+  const HostError left_as_it_was = EmptyReplacedFile(done);
+  if (left_as_it_was != kHostOk) {
+    state_->resolver.NoteHostFault(done.final_path + " holds stale content, not emptied",
+                                   left_as_it_was);
   }
-  return CommitReplacementFile(done);
+  return ended;
 }
 
 void HostDos::LookAhead(std::span<const std::string_view> search_paths) {

@@ -1,5 +1,7 @@
 #include "tests/host/host_process.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace host_tests {
@@ -18,6 +20,14 @@ std::vector<std::string> TemporaryFiles(const std::filesystem::path& directory) 
     if (name.starts_with(".")) names.push_back(name);
   }
   return names;
+}
+
+void WriteLongAreaFile(const std::filesystem::path& file) {
+  constexpr off_t kRecords = 4'000'000;
+  const int farea = open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(farea, 0);
+  ASSERT_EQ(ftruncate(farea, kRecords * kRecordSize), 0);
+  close(farea);
 }
 
 std::string HostileDueAreas(int count) {

@@ -19,16 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Millions of empty records, as holes of a sparse file: a walk long enough to be interrupted.
-constexpr off_t kRecords = 4'000'000;
-constexpr off_t kRecordSize = 1280;
-
-void WriteLongAreaFile(const fs::path& file) {
-  const int farea = open(file.c_str(), O_WRONLY | O_CREAT, 0644);
-  ASSERT_GE(farea, 0);
-  ASSERT_EQ(ftruncate(farea, kRecords * kRecordSize), 0);
-  close(farea);
-}
+using host_tests::kRecordSize;
+using host_tests::WriteLongAreaFile;
 
 // Whether a temporary batch file stands beside kormakx.bat.
 bool TemporaryFileExists(const fs::path& dir) {

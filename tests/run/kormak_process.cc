@@ -47,7 +47,7 @@ ProcessResult RunKormak(const std::filesystem::path& directory,
   const std::filesystem::path output = capture.path() / "stdout";
   const std::filesystem::path errors = capture.path() / "stderr";
   std::vector<std::string> argv = options.runner;
-  argv.push_back(KORMAK_BINARY);
+  argv.push_back(options.binary.empty() ? KORMAK_BINARY : options.binary.string());
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);

@@ -18,6 +18,8 @@ struct RunOptions {
   Output output = Output::kFile;
   // A command found on PATH that starts kormak (setpriv or prlimit with their options).
   std::vector<std::string> runner = {};
+  // The binary run, when not the one built (a copy another user may reach).
+  std::filesystem::path binary = {};
   // Called with the process id once kormak has started; the run is waited for after it.
   std::function<void(int)> while_running = {};
   // A process group of its own, whose parent is in another: only there does a stop signal stop

@@ -103,6 +103,29 @@ void DiscardReplacementFile(const ReplacementFile& file) {
   RemovePending(*temporary);
 }
 
+HostError EmptyReplacedFile(const ReplacementFile& file) {
+  const std::optional<std::wstring> final_path = WindowsPath(file.final_path);
+  if (!final_path) return HostErrorFromWindowsError(ERROR_INVALID_NAME);
+  // A link (a reparse point) at the name is opened itself, never its target, and left alone.
+  const HANDLE handle = CreateFileW(final_path->c_str(), GENERIC_WRITE, kShareMode, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? kHostOk : HostErrorFromWindowsError(error);
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  HostError error = kHostOk;
+  if (GetFileInformationByHandle(handle, &info) == 0) {
+    error = HostErrorFromWindowsError(GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = HostErrorFromWindowsError(ERROR_CANT_ACCESS_FILE);
+  } else if (GetFileType(handle) == FILE_TYPE_DISK && SetEndOfFile(handle) == 0) {
+    error = HostErrorFromWindowsError(GetLastError());
+  }
+  CloseHandle(handle);
+  return error;
+}
+
 void RemovePendingReplacementFiles() {
   const std::lock_guard<std::mutex> held(pending_lock);
   for (const std::wstring& slot : pending_paths) {
