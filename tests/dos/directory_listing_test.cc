@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dosbox_short_names.h"
 #include "dos/entry_rule.h"
 #include "dos/host/host_directory.h"
 #include "dos/resolve/listing_cache.h"
@@ -29,6 +30,15 @@ NameForm FormOf(std::string_view name) {
 std::vector<std::string> Names(dos::ListedShortNames names) {
   std::vector<std::string> text;
   for (const dos::ListedName listed : names) text.emplace_back(listed.name);
+  return text;
+}
+
+// The names DOS sees them by, NAME.EXT.
+std::vector<std::string> Shown(dos::ListedShortNames names) {
+  std::vector<std::string> text;
+  for (const dos::ListedName listed : names) {
+    text.emplace_back(dos::NameFromForm(listed.form).View());
+  }
   return text;
 }
 
@@ -96,17 +106,62 @@ TEST_F(DirectoryListingTest, EveryFormFindsOnlyItsOwnName) {
   EXPECT_EQ(listing.ShortNames().size(), names.size());
 }
 
-TEST_F(DirectoryListingTest, ShortNamesComeInOrderOfTheirFormThenLongNamesApart) {
+TEST_F(DirectoryListingTest, ShortNamesComeInDosboxOrderMadeUpOnesAmongThemLongNamesApart) {
   const DirectoryListing& listing =
       Read({"b.txt", "a.txt", "a", "aa", "zt.txt", ".hidden", "long name.text", "readme.markdown"});
   // "A" (blank extension) before "A.TXT", "AA" after both.
   EXPECT_EQ(Names(listing.ShortNames()),
-            (std::vector<std::string>{"a", "a.txt", "aa", "b.txt", "zt.txt"}));
+            (std::vector<std::string>{"a", "a.txt", "aa", "b.txt", ".hidden", "long name.text",
+                                      "readme.markdown", "zt.txt"}));
+  EXPECT_EQ(Shown(listing.ShortNames()),
+            (std::vector<std::string>{"A", "A.TXT", "AA", "B.TXT", "HIDDEN~1", "LONGNA~1.TEX",
+                                      "README~1.MAR", "ZT.TXT"}));
   EXPECT_EQ(Names(listing.WithLongName("LONG NAME.TEXT")),
             std::vector<std::string>{"long name.text"});
   EXPECT_TRUE(listing.WithLongName(".hidden").empty());
   EXPECT_TRUE(listing.WithForm(FormOf("HIDDEN")).empty());
+  EXPECT_EQ(Names(listing.WithForm(FormOf("HIDDEN~1"))), std::vector<std::string>{".hidden"});
   EXPECT_TRUE(listing.WithLongName("readme.mark").empty());
+}
+
+// DOSBox orders NAME.EXT by its bytes: a name ending in "-" or "!" comes before the same name
+// with an extension ("." is 2Eh), a name ending in a letter or "~" after it.
+TEST_F(DirectoryListingTest, ShortNamesComeInTheByteOrderOfTheirNameAndExtension) {
+  const DirectoryListing& listing = Read({"ab~", "ab.txt", "ab-", "ab", "ab!.t", "abc", "ab.t"});
+  EXPECT_EQ(Shown(listing.ShortNames()),
+            (std::vector<std::string>{"AB", "AB!.T", "AB-", "AB.T", "AB.TXT", "ABC", "AB~"}));
+}
+
+// A host name that is no 8.3 name is found by the name DOSBox makes up for it, and with
+// LongSpelling::kNotFound (as DOSBox, which cuts a long name to 8.3) not by its own.
+TEST_F(DirectoryListingTest, AMadeUpNameResolvesToItsHostName) {
+  const DirectoryListing& listing =
+      Read({"newarrivals", "noext.", "a+b.txt", "my file.txt", "files.lst"});
+  struct Case {
+    const char* name;
+    dos::LongSpelling long_spelling;
+    const char* resolved;
+    const char* shown;  // as the match's form shows it; "" for none
+  } const cases[] = {
+      {"NEWARR~1", dos::LongSpelling::kFound, "newarrivals", "NEWARR~1"},
+      {"newarr~1", dos::LongSpelling::kNotFound, "newarrivals", "NEWARR~1"},
+      {"NOEXT", dos::LongSpelling::kNotFound, "noext.", "NOEXT"},
+      {"MYFILE~1.TXT", dos::LongSpelling::kNotFound, "my file.txt", "MYFILE~1.TXT"},
+      {"FILES.LST", dos::LongSpelling::kNotFound, "files.lst", "FILES.LST"},
+      {"NEWARRIVALS", dos::LongSpelling::kFound, "newarrivals", ""},
+      {"NEWARRIVALS", dos::LongSpelling::kNotFound, "(none)", ""},
+      {"NEWARR~2", dos::LongSpelling::kFound, "(none)", ""},
+  };
+  for (const Case& c : cases) {
+    const ListedMatch match =
+        dos::ChooseListedName(listing, c.name, dos::PatternForm(c.name), nullptr, c.long_spelling);
+    EXPECT_EQ(match.name ? std::string(*match.name) : "(none)", c.resolved) << c.name;
+    EXPECT_EQ(match.form ? std::string(dos::NameFromForm(*match.form).View()) : "", c.shown)
+        << c.name;
+  }
+  // A name with a character DOS refuses is shown as DOSBox shows it, for a wildcard to list.
+  EXPECT_EQ(Names(listing.WithForm(dos::FormOfShownName("A+B.TXT"))),
+            std::vector<std::string>{"a+b.txt"});
 }
 
 // Names that differ in one byte of their form only, at each place of the name and extension,
@@ -177,9 +232,12 @@ TEST_F(DirectoryListingTest, EqualFormsAndEqualLongNamesKeepHostByteOrder) {
   const DirectoryListing& listing =
       Read({"foo.txt", "FOO.TXT", "Foo.txt", "\x82t.txt", "zt.txt", "LongName.text",
             "longname.TEXT", "LONGNAME.TEXT", "longname.texts"});
-  // Code page 437 letters (82h is e acute) after the ASCII ones, as bytes do.
-  EXPECT_EQ(Names(listing.ShortNames()),
-            (std::vector<std::string>{"FOO.TXT", "Foo.txt", "foo.txt", "zt.txt", "\x82t.txt"}));
+  // Code page 437 letters (82h is e acute) after the ASCII ones, as bytes do; the long names are
+  // numbered in the host's order, which the test does not choose.
+  EXPECT_EQ(
+      Shown(listing.ShortNames()),
+      (std::vector<std::string>{"FOO.TXT", "FOO.TXT", "FOO.TXT", "LONGNA~1.TEX", "LONGNA~2.TEX",
+                                "LONGNA~3.TEX", "LONGNA~4.TEX", "ZT.TXT", "\x82T.TXT"}));
   EXPECT_EQ(Names(listing.WithForm(FormOf("foo.txt"))),
             (std::vector<std::string>{"FOO.TXT", "Foo.txt", "foo.txt"}));
   EXPECT_EQ(Names(listing.WithLongName("LongName.Text")),

@@ -16,7 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/directory_listing.h"
+#include "dos/dos_name.h"
+#include "dos/dosbox_short_names.h"
 #include "dos/find_first_client.h"
+#include "dos/host/host_directory.h"
 #include "dos/host_dos.h"
 #include "tests/support/dosbox_session.h"
 #include "tests/support/required_tool.h"
@@ -244,6 +248,36 @@ Applies Satisfies(std::function<bool(const Request&)> test) {
   return [test](const Request& request, const Answer&, const Answer&) { return test(request); };
 }
 
+// Host names that are no 8.3 names, in C:\\LFN: more than nine that share their first letters
+// (a directory among them), blanks, dots, lower case, characters DOS refuses.
+const char* const kLongFileNames[] = {
+    "longname1.txt",  "longname2.txt",  "longname3.txt",   "longname4.txt",   "longname5.txt",
+    "longname6.txt",  "longname7.txt",  "longname8.txt",   "longname9.txt",   "longname10.txt",
+    "longname11.txt", "longname12.txt", "longnb.txt",      "toolongname.txt", "my file.txt",
+    "a.b.c",          "foo.tar.gz",     "readme.markdown", "lower.txt",       "Mixed.Txt",
+    "a+b.txt",        "x[1].lst",       "semi;colon",      "noext.",          ".hidden",
+    " lead.txt",      "ab.html",        "ab.xhtml",
+};
+const char* const kLongDirectoryNames[] = {"newarrivals", "board files", "longnamedir",
+                                           "sub.dir.x"};
+// Searches over the long names; each directory's made-up name is also searched inside.
+const char* const kLongNameWildcards[] = {
+    "*.*",        "*",     "*.TXT",  "LONG*",   "LONGNA~?.TXT", "LONGN~1?.*", "*~1*", "*.",
+    "H*",         "N*",    "B*",     "A*.*",    "AB~?.*",       "X*.*",       "M*.*", "????????.?",
+    "?????~??.*", "*.MAR", "SUB*.*", "LONG*.*", "L*.T*",        "?O*.*",
+};
+
+// The path names, in any case, a host name in the tree that is no 8.3 name.
+bool NamesLongHostName(const std::string& path) {
+  const PathParts parts(path);
+  const std::string last = dos::Capitalised(parts.components.back());
+  if (last == "LONGER NAME.TEXT") return true;
+  if (parts.components.size() != 3 || parts.components[1] != "LFN") return false;
+  const auto same = [&last](const char* name) { return dos::Capitalised(name) == last; };
+  return std::any_of(std::begin(kLongFileNames), std::end(kLongFileNames), same) ||
+         std::any_of(std::begin(kLongDirectoryNames), std::end(kLongDirectoryNames), same);
+}
+
 const std::vector<std::string> kDevices = {"NUL", "CON", "AUX", "PRN", "LPT1", "COM1"};
 
 // Where DOSBox (0.74) answers otherwise than DOS, or than we chose to, and why; the first
@@ -272,9 +306,14 @@ const std::vector<KnownDifference>& KnownDifferences() {
          return IsWildcardSearch(request) && names == 1 &&
                 (parts.drive || request.from == From::kRoot);
        })},
-      // DOSBox shows a host name that is no 8.3 name only under the short name it makes up;
-      // we find it by its full name.
-      {"a host name that is no 8.3 name", Differs::kFound, Holds("LONGER NAME.TEXT")},
+      // DOS takes no "+" in a name (path not found); DOSBox does, and shows a host name that
+      // holds one as it is, so it finds that by its name.
+      {"a host name with a \"+\"", Differs::kFound, HoldsOneOf({"A+B.TXT", "a+b.txt"})},
+      // DOSBox shows a host name that is no 8.3 name only under the short name it makes up
+      // (and cuts a long name to 8.3 before it looks); we still find it by its full name. To go
+      // when the resolver takes DOS names by their 8.3 forms alone (LongSpelling::kNotFound).
+      {"a host name that is no 8.3 name", Differs::kAnything,
+       Satisfies([](const Request& request) { return NamesLongHostName(request.path); })},
       // DOSBox never sets the read-only bit; we set it when the owner may not write.
       {"the read-only bit", Differs::kAttribute, Holds("LOCKED.TXT")},
       // DOSBox packs years outside 1980-2107 without clamping them, so they wrap.
@@ -293,6 +332,13 @@ const std::vector<KnownDifference>& KnownDifferences() {
       // Of two host names for one DOS name (dup.txt, DUP.TXT) we take the exact spelling and
       // else the first in DOS byte order; DOSBox the first its cache holds.
       {"two host names for one DOS name", Differs::kEntry, Holds("dup.txt")},
+      // DOSBox's find first gives a directory's entries directories first, then files. To go
+      // when our find first takes the directories that match first.
+      {"directories before files", Differs::kEntry,
+       [](const Request& request, const Answer& ours, const Answer& dosbox) {
+         return IsWildcardSearch(request) && (dosbox.attribute & kDirectoryAttribute) != 0 &&
+                (ours.attribute & kDirectoryAttribute) == 0;
+       }},
       // A path without a drive is a host path for us: it takes the host's names as they are,
       // characters DOS refuses included, and finds no such file here; DOSBox answers 3.
       {"a host path with a character DOS refuses", Differs::kCode,
@@ -548,6 +594,13 @@ class DosboxCrossCheck : public ::testing::Test {
     SetModificationTime(tree.path() / "SUB/deeper", LocalTime(2011, 11, 11, 11, 11, 11));
     SetModificationTime(tree.path() / "SUB", LocalTime(2012, 12, 12, 12, 12, 12));
     SetModificationTime(tree.path() / "area1", ordinary);
+    for (const char* name : kLongFileNames) at(std::string("LFN/") + name, name, ordinary);
+    for (const char* name : kLongDirectoryNames) {
+      SetModificationTime(tree.MakeDir(std::string("LFN/") + name), ordinary);
+    }
+    at("LFN/newarrivals/files.lst", "new list", ordinary);
+    SetModificationTime(tree.path() / "LFN/newarrivals", LocalTime(2014, 4, 1, 8, 9, 10));
+    SetModificationTime(tree.path() / "LFN", ordinary);
     SetModificationTime(tree.path(), LocalTime(2013, 1, 1, 1, 1, 2));
   }
 
@@ -567,27 +620,59 @@ class DosboxCrossCheck : public ::testing::Test {
     return requests;
   }
 
+  // Each name in C:\\LFN by the name DOSBox makes up for it (made here from the host's order, as
+  // DOSBox makes it), cut to 8.3 and as written; the wildcards over them.
+  static std::vector<Request> LongNameRequests(const TempDir& tree) {
+    std::vector<std::string> paths;
+    const auto add = [&paths](const std::string& path) {
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    };
+    dos::DosboxShortNames dosbox;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path() / "LFN")) {
+      const std::string name = entry.path().filename().string();
+      const std::string made_up(dosbox.Next(name).name.View());
+      for (const std::string& written :
+           {made_up, std::string(dos::CutToShortName(name).View()), name}) {
+        add("C:\\LFN\\" + written);
+      }
+      if (entry.is_directory()) {
+        add("C:\\LFN\\" + made_up + "\\*.*");
+        add("C:\\LFN\\" + made_up + "\\FILES.LST");
+      }
+    }
+    for (const char* wildcard : kLongNameWildcards) add(std::string("C:\\LFN\\") + wildcard);
+    std::vector<Request> requests;
+    for (const std::string& path : paths) {
+      for (const Op op : kOps) requests.push_back({From::kRoot, op, path});
+    }
+    for (const Op op : kOps) requests.push_back({From::kSub, op, "..\\LFN\\NEWARR~1\\FILES.LST"});
+    return requests;
+  }
+
   static constexpr size_t kGenerated = 300;
 };
+
+// The bytes of its list that the probe reads (its buffer, less the zero that ends the list).
+constexpr size_t kProbeListLimit = 48000 - 1;
 
 std::string Describe(const Request& request) {
   return std::string(request.from == From::kRoot ? "from C:\\" : "from C:\\SUB") + ", " +
          static_cast<char>(request.op) + " \"" + request.path + "\"";
 }
 
-TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
-  KORMAK_REQUIRE_TOOL("dosbox");
-  KORMAK_REQUIRE_TOOL("nasm");
-  TempDir work;
-  TempDir tree;
-  LayOutTree(tree);
+// Runs `requests` through the probe in DOSBox over `tree` and through our DOS services, and
+// checks that every disagreement is a known difference; returns how often each showed. The
+// `autoexec` lines run after the probe, with the probe's directory as D:.
+std::vector<int> CompareWithDosbox(const TempDir& work, const TempDir& tree,
+                                   const std::vector<Request>& requests,
+                                   const std::string& autoexec = "") {
+  std::vector<int> shown(KnownDifferences().size(), 0);
   const std::filesystem::path probe = work.MakeDir("probe");
-  ASSERT_EQ(testing_support::RunTool({"nasm", "-f", "bin", "-o", (probe / "PROBE.COM").string(),
+  EXPECT_EQ(testing_support::RunTool({"nasm", "-f", "bin", "-o", (probe / "PROBE.COM").string(),
                                       KORMAK_FIND_FIRST_PROBE_SOURCE},
                                      {}, work.path() / "nasm.log"),
             0)
       << work.Read("nasm.log");
-  const std::vector<Request> requests = Requests();
   std::string list;
   // The probe starts in C:'s root but is told its directory before the first request.
   bool told = false;
@@ -601,12 +686,13 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
     }
     list += static_cast<char>(request.op) + (" " + request.path) + "\r\n";
   }
+  EXPECT_LT(list.size(), kProbeListLimit) << "the probe reads no more of its list";
   work.Write("probe/PATHS.TXT", list);
-  const std::filesystem::path configuration =
-      work.Write("probe.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nmount d \"" +
-                                   probe.string() +
-                                   "\"\nc:\nD:\\PROBE.COM D:\\PATHS.TXT > D:\\OUT.TXT\nexit\n");
-  ASSERT_EQ(
+  const std::filesystem::path configuration = work.Write(
+      "probe.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nmount d \"" +
+                        probe.string() + "\"\nc:\nD:\\PROBE.COM D:\\PATHS.TXT > D:\\OUT.TXT\n" +
+                        autoexec + "exit\n");
+  EXPECT_EQ(
       testing_support::RunDosbox(work.path(), {configuration},
                                  {std::string("TZ=") + kZone, "HOME=" + work.path().string()}),
       0)
@@ -622,18 +708,23 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
   dos::HostDos from_sub(dos::DriveMap{{'C', tree.path().string()}}, (tree.path() / "SUB").string());
   dos::FindFirstClient root_client(from_root);
   dos::FindFirstClient sub_client(from_sub);
-  std::vector<int> shown(KnownDifferences().size(), 0);
   told = false;
   for (const Request& request : requests) {
     SCOPED_TRACE(Describe(request));
     std::string line;
     if (!told || from != request.from) {
       told = true;
-      ASSERT_TRUE(next_line(line)) << "the probe's output ends early";
-      ASSERT_EQ(line, "+") << "the probe could not change its directory";
+      if (!next_line(line)) {
+        ADD_FAILURE() << "the probe's output ends early";
+        return shown;
+      }
+      EXPECT_EQ(line, "+") << "the probe could not change its directory";
       from = request.from;
     }
-    ASSERT_TRUE(next_line(line)) << "the probe's output ends early";
+    if (!next_line(line)) {
+      ADD_FAILURE() << "the probe's output ends early";
+      return shown;
+    }
     const Answer dosbox = ParseProbeLine(line);
     const Answer ours = request.from == From::kRoot ? Ask(from_root, root_client, request)
                                                     : Ask(from_sub, sub_client, request);
@@ -652,9 +743,71 @@ TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
         << KnownDifferences()[known].what << ", but ours: " << ours << "; DOSBox: " << dosbox;
     ++shown[known];
   }
+  return shown;
+}
+
+// The tricky and generated paths in one session, the long host names in another (the probe
+// holds one list of at most kProbeListLimit bytes).
+TEST_F(DosboxCrossCheck, OpenAndFindFirstAgreeWithDosboxOrDifferAsKnown) {
+  KORMAK_REQUIRE_TOOL("dosbox");
+  KORMAK_REQUIRE_TOOL("nasm");
+  TempDir tree;
+  LayOutTree(tree);
+  TempDir work;
+  std::vector<int> shown = CompareWithDosbox(work, tree, Requests());
+  TempDir long_names_work;
+  const std::vector<int> long_names_shown =
+      CompareWithDosbox(long_names_work, tree, LongNameRequests(tree));
   for (size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_GT(shown[i], 0) << "no longer shows: " << KnownDifferences()[i].what;
+    EXPECT_GT(shown[i] + long_names_shown[i], 0)
+        << "no longer shows: " << KnownDifferences()[i].what;
   }
+}
+
+// The names DOSBox's DIR lists for C:\\LFN against our listing of it, directories and files
+// each in their order (DOSBox lists the directories first).
+TEST_F(DosboxCrossCheck, ListingShowsDosboxShortNamesInDosboxOrder) {
+  KORMAK_REQUIRE_TOOL("dosbox");
+  TempDir tree;
+  LayOutTree(tree);
+  TempDir work;
+  const std::filesystem::path out = work.MakeDir("out");
+  const std::filesystem::path configuration =
+      work.Write("dir.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nmount d \"" +
+                                 out.string() + "\"\nDIR C:\\LFN > D:\\LFN.TXT\nexit\n");
+  ASSERT_EQ(testing_support::RunDosbox(work.path(), {configuration}, {}), 0)
+      << work.Read("dosbox.log");
+  // "NAME     EXT  <DIR>  ..." or "NAME     EXT   size ...": the name field, then the extension.
+  std::vector<std::string> dosbox_directories;
+  std::vector<std::string> dosbox_files;
+  std::istringstream lines(work.Read("out/LFN.TXT"));
+  for (std::string line; std::getline(lines, line);) {
+    constexpr size_t kExtensionColumn = 9;
+    if (line.size() < kExtensionColumn + 3 || line.starts_with(' ') ||
+        line.starts_with("Directory of")) {
+      continue;
+    }
+    std::string name = line.substr(0, 8);
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string extension = line.substr(kExtensionColumn, 3);
+    extension.erase(extension.find_last_not_of(' ') + 1);
+    if (!extension.empty()) name += "." + extension;
+    if (name == "." || name == "..") continue;
+    (line.find("<DIR>") != std::string::npos ? dosbox_directories : dosbox_files).push_back(name);
+  }
+  dos::HostError error = dos::kHostOk;
+  const std::optional<dos::DirectoryListing> listing =
+      dos::ReadDirectoryListing((tree.path() / "LFN").string(), error);
+  ASSERT_TRUE(listing.has_value()) << std::make_error_code(error).message();
+  std::vector<std::string> directories;
+  std::vector<std::string> files;
+  for (const dos::ListedName listed : listing->ShortNames()) {
+    const bool directory = std::filesystem::is_directory(tree.path() / "LFN" / listed.name);
+    (directory ? directories : files).emplace_back(dos::NameFromForm(listed.form).View());
+  }
+  EXPECT_EQ(directories, dosbox_directories);
+  EXPECT_EQ(files, dosbox_files);
+  EXPECT_EQ(files.size(), std::size(kLongFileNames)) << "every host file is seen";
 }
 
 }  // namespace

@@ -111,15 +111,16 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\README.", "README"},
       {"C:\\LONGER NAME.TEXT", "LONGER N.TEX"},  // a long name is found by its full name
       {"C:\\longer name.text", "LONGER N.TEX"},
-      {"C:\\LONGER*.*", nullptr},  // but never by a wildcard
+      // A name that is no 8.3 name is seen by the one DOSBox makes up for it, by a wildcard too.
+      {"C:\\LONGER~1.TEX", "LONGER~1.TEX"},
+      {"C:\\LONGER*.*", "LONGER~1.TEX"},
       {"C:\\LONGER N.TEX", nullptr},
-      {"C:\\.HIDDEN", nullptr},  // names beginning with "." are never matched
+      {"C:\\.HIDDEN", nullptr},  // names beginning with "." are not matched as written
       {"C:\\.hidden", nullptr},  // not even by their exact host name
       {"C:\\?HIDDEN", nullptr},
-      {"C:\\NOEXT.", "NOEXT"},  // "noext." is no 8.3 name, found by its full name only
-#ifndef _WIN32                  // Windows drops the dot of "noext." and makes the file NOEXT
-      {"C:\\NOEXT", nullptr},
-#endif
+      {"C:\\HIDDEN~1", "HIDDEN~1"},  // but by the name DOSBox makes up
+      {"C:\\NOEXT.", "NOEXT"},       // "noext." is seen as NOEXT, with or without its dot
+      {"C:\\NOEXT", "NOEXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.search_path);

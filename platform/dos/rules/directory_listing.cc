@@ -6,33 +6,43 @@
 #include <cstring>
 #include <limits>
 
+#include "dos/dosbox_short_names.h"
+
 namespace dos {
 
 namespace {
 
 constexpr size_t kByteValues = 256;
 
-// Sorts the records by their forms' bytes, unsigned (so that code page 437 letters from 80h up
-// come after the ASCII ones): one stable counting pass per byte, last byte first, a few steps a
-// name where a comparison sort takes a dozen comparisons. Equal forms keep the order they came in.
+// Byte `i` of the key that orders forms as DOSBox orders its names, NAME.EXT by C's strcmp: a
+// blank that pads the name stands for the dot when there is an extension, else for the end,
+// and so does one that pads the extension.
+unsigned char OrderByte(const NameForm& form, size_t i) {
+  constexpr char kPadding = ' ';
+  constexpr unsigned char kDot = '.';
+  constexpr unsigned char kEnd = 0;
+  if (form[i] != kPadding) return static_cast<unsigned char>(form[i]);
+  return i < kNameFieldLength && form[kNameFieldLength] != kPadding ? kDot : kEnd;
+}
+
+// Sorts the records by their order keys' bytes, unsigned (so that code page 437 letters from
+// 80h up come after the ASCII ones): one stable counting pass per byte, last byte first, a few
+// steps a name where a comparison sort takes a dozen comparisons. Equal forms (equal keys) keep
+// the order they came in.
 void SortByForm(std::vector<ListedShortName>& names) {
   if (names.size() < 2) return;
   std::array<std::array<uint32_t, kByteValues>, kNameFormLength> counts{};
   for (const ListedShortName& listed : names) {
-    for (size_t i = 0; i < kNameFormLength; ++i) {
-      ++counts[i][static_cast<unsigned char>(listed.form[i])];
-    }
+    for (size_t i = 0; i < kNameFormLength; ++i) ++counts[i][OrderByte(listed.form, i)];
   }
   std::vector<ListedShortName> sorted(names.size());
   for (size_t i = kNameFormLength; i-- > 0;) {
     std::array<uint32_t, kByteValues>& count = counts[i];
-    // A byte that every form shares moves nothing (the padding, a common first letter).
-    if (count[static_cast<unsigned char>(names.front().form[i])] == names.size()) continue;
+    // A byte that every key shares moves nothing (the padding, a common first letter).
+    if (count[OrderByte(names.front().form, i)] == names.size()) continue;
     uint32_t next = 0;
     for (uint32_t& at : count) next += std::exchange(at, next);
-    for (const ListedShortName& listed : names) {
-      sorted[count[static_cast<unsigned char>(listed.form[i])]++] = listed;
-    }
+    for (const ListedShortName& listed : names) sorted[count[OrderByte(listed.form, i)]++] = listed;
     names.swap(sorted);
   }
 }
@@ -120,7 +130,7 @@ void RunIndex::Insert(uint64_t hash, uint32_t first) {
 
 // Takes a directory's names as the host lists them and keeps them as lookups find them.
 bool DirectoryListing::Builder::Add(std::string_view name) {
-  if (name.empty() || name.front() == '.') return true;
+  if (name.empty() || name == "." || name == "..") return true;
   if (const std::optional<NameForm> form = HostNameForm(name)) {
     ListedShortName& listed = listing_.short_names_.emplace_back();
     listed.form = *form;
@@ -130,15 +140,18 @@ bool DirectoryListing::Builder::Add(std::string_view name) {
   }
   std::vector<char>& text = listing_.text_;
   if (name.size() >= std::numeric_limits<uint32_t>::max() - text.size()) return false;
-  listing_.long_names_.push_back(
-      {static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size())});
+  const ListedText listed{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(name.size())};
   text.insert(text.end(), name.begin(), name.end());
   text.push_back('\0');
+  others_.push_back({listed, static_cast<uint32_t>(listing_.short_names_.size())});
+  // A name beginning with "." is seen by its made-up name alone.
+  if (name.front() != '.') listing_.long_names_.push_back(listed);
   return true;
 }
 
 DirectoryListing DirectoryListing::Builder::Finish() {
   listing_.text_.shrink_to_fit();
+  MakeUpShortNames();
   SortShortNames();
   SortLongNames();
   return std::move(listing_);
@@ -146,6 +159,27 @@ DirectoryListing DirectoryListing::Builder::Finish() {
 
 std::string_view DirectoryListing::Builder::TextOf(const ListedText& listed) const {
   return ViewOf(listing_.text_.data(), listed);
+}
+
+void DirectoryListing::Builder::MakeUpShortNames() {
+  // Most directories hold 8.3 names only: then DOSBox makes up nothing.
+  if (others_.empty()) return;
+  std::vector<ListedShortName>& names = listing_.short_names_;
+  const size_t valid_names = names.size();
+  names.reserve(valid_names + others_.size());
+  DosboxShortNames dosbox;
+  size_t next_valid = 0;
+  for (const Other& other : others_) {
+    for (; next_valid < other.short_names_before; ++next_valid) {
+      dosbox.Next(NameOf(listing_.text_.data(), names[next_valid]));
+    }
+    ListedShortName& made_up = names.emplace_back();
+    made_up.form = FormOfShownName(dosbox.Next(TextOf(other.text)).name.View());
+    made_up.length = ListedShortName::kInText;
+    std::memcpy(made_up.text.data(), &other.text, sizeof other.text);
+  }
+  others_.clear();
+  others_.shrink_to_fit();
 }
 
 void DirectoryListing::Builder::SortShortNames() {
@@ -157,9 +191,11 @@ void DirectoryListing::Builder::SortShortNames() {
   for (size_t first = 0; first < names.size();) {
     const size_t count = RunLength(names, first, SameFormOf);
     if (count > 1) {
-      std::sort(
-          names.begin() + first, names.begin() + first + count,
-          [](const ListedShortName& a, const ListedShortName& b) { return NameOf(a) < NameOf(b); });
+      const char* text = listing_.text_.data();
+      std::sort(names.begin() + first, names.begin() + first + count,
+                [text](const ListedShortName& a, const ListedShortName& b) {
+                  return NameOf(text, a) < NameOf(text, b);
+                });
     }
     index.Insert(FormHash(names[first].form), static_cast<uint32_t>(first));
     first += count;

@@ -5,17 +5,21 @@
 namespace dos {
 
 ListedCandidates CandidatesOf(const DirectoryListing& listing, std::string_view name,
-                              const std::optional<NameForm>& form, ListingPlace* place) {
+                              const std::optional<NameForm>& form, ListingPlace* place,
+                              LongSpelling long_spelling) {
   ListedCandidates candidates;
   if (form) candidates.same_form = listing.WithForm(*form, place);
   // Most directories hold 8.3 names only: then there is nothing to hash.
-  if (listing.HoldsLongNames()) candidates.same_text = listing.WithLongName(name);
+  if (long_spelling == LongSpelling::kFound && listing.HoldsLongNames()) {
+    candidates.same_text = listing.WithLongName(name);
+  }
   return candidates;
 }
 
 ListedMatch ChooseListedName(const DirectoryListing& listing, std::string_view name,
-                             const std::optional<NameForm>& form, ListingPlace* place) {
-  const ListedCandidates candidates = CandidatesOf(listing, name, form, place);
+                             const std::optional<NameForm>& form, ListingPlace* place,
+                             LongSpelling long_spelling) {
+  const ListedCandidates candidates = CandidatesOf(listing, name, form, place, long_spelling);
   // A name alone in its form, with no other name to choose from, is the answer however it is
   // spelt: no comparison needed.
   if (candidates.same_form.size() == 1 && candidates.same_text.empty()) {

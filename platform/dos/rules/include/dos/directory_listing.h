@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,14 @@
 
 namespace dos {
 
-// A listed host name that is a valid 8.3 name, with its form. Both last as long as the listing.
+// A listed host name with the 8.3 form DOS sees it by: its own when it is a valid 8.3 name,
+// else the one DOSBox makes up for it. Both last as long as the listing.
 struct ListedName {
   std::string_view name;
   const NameForm& form;
 };
 
-// A listed host name, with its 8.3 form when it is a valid 8.3 name.
+// A listed host name, with the 8.3 form DOS sees it by (nothing when found by its long name).
 struct ListedMatch {
   std::optional<std::string_view> name;
   const NameForm* form = nullptr;
@@ -33,14 +35,19 @@ struct ListedText {
   uint32_t length = 0;
 };
 
-// A valid 8.3 name as its listing keeps it: its bytes held in the record, so that finding a
-// form and statting its name touch one place, and a listing is a handful of blocks however
-// many names it holds.
+// A name DOS sees by an 8.3 form as its listing keeps it. A valid 8.3 host name holds its bytes
+// in the record, so that finding a form and statting its name touch one place, and a listing
+// is a handful of blocks however many names it holds. A longer host name, seen by the name
+// DOSBox makes up for it, holds where its bytes lie in the listing's text instead.
 struct ListedShortName {
+  // The length that marks a host name held in the listing's text.
+  static constexpr uint8_t kInText = 0xFF;
+
   NameForm form;
   uint8_t length = 0;
   std::array<char, ShortNameText::kMostLength + 1> text{};  // ended by a zero byte
 };
+static_assert(sizeof(ListedText) <= sizeof(ListedShortName::text));
 
 // The names of a run of listed records, seen through the listing's text.
 template <typename Record, typename View>
@@ -79,12 +86,15 @@ class ListedRange {
 inline std::string_view ViewOf(const char* text, const ListedText& listed) {
   return {text + listed.offset, listed.length};
 }
-inline std::string_view NameOf(const ListedShortName& listed) {
-  return {listed.text.data(), listed.length};
+// The host name of a short name record, its bytes in the record or in the listing's `text`.
+inline std::string_view NameOf(const char* text, const ListedShortName& listed) {
+  if (listed.length != ListedShortName::kInText) return {listed.text.data(), listed.length};
+  ListedText in_text;
+  std::memcpy(&in_text, listed.text.data(), sizeof in_text);
+  return ViewOf(text, in_text);
 }
-// A short name holds its own bytes: the listing's text is not needed.
-inline ListedName ViewOf(const char* /*text*/, const ListedShortName& listed) {
-  return {NameOf(listed), listed.form};
+inline ListedName ViewOf(const char* text, const ListedShortName& listed) {
+  return {NameOf(text, listed), listed.form};
 }
 
 using ListedShortNames = ListedRange<ListedShortName, ListedName>;
@@ -123,18 +133,20 @@ struct ListingPlace {
   uint32_t at = 0;
 };
 
-// The names of one directory that DOS can see (none beginning with "."): the valid 8.3
-// names in ascending order of their form, then the other names in ascending byte order of
-// their capitalised text. Names equal in form, or equal ignoring case, come in the byte order
-// of their host names.
+// The names of one directory that DOS can see, each by an 8.3 form: its own for a valid 8.3
+// name, the one DOSBox 0.74 makes up (NEWARR~1) for any other, made once when the listing is
+// built. They come in DOSBox's order, the byte order of NAME.EXT in capitals; names equal in
+// form come in the byte order of their host names. The names that are no 8.3 names (none
+// beginning with ".") are also kept in ascending byte order of their capitalised text, each
+// run of names equal ignoring case in the byte order of their host names.
 class DirectoryListing {
  public:
   // Builds a listing from a directory's names, handed to it one by one in the host's order.
   class Builder;
 
-  // Every valid 8.3 name, in listing order.
+  // Every name by its 8.3 form, made-up ones included, in listing order.
   ListedShortNames ShortNames() const;
-  // The short names whose form equals `form`, in listing order.
+  // The names whose 8.3 form equals `form`, made-up ones included, in listing order.
   // With `place`, the names around it are tried before the index, and it moves to the answer.
   ListedShortNames WithForm(const NameForm& form, ListingPlace* place = nullptr) const;
   // The other names equal to `name` ignoring case, in listing order.
@@ -148,7 +160,7 @@ class DirectoryListing {
 
   std::vector<ListedShortName> short_names_;  // in listing order
   std::vector<char> text_;                    // the other names' bytes, each ended by a NUL
-  std::vector<ListedText> long_names_;
+  std::vector<ListedText> long_names_;        // the other names but those beginning with "."
   RunIndex form_runs_;
   RunIndex key_runs_;  // by capitalised text
 };
@@ -160,13 +172,23 @@ class DirectoryListing::Builder {
   DirectoryListing Finish();
 
  private:
+  // A name that is no 8.3 name, and how many valid 8.3 names the host listed before it.
+  struct Other {
+    ListedText text;
+    uint32_t short_names_before = 0;
+  };
+
   std::string_view TextOf(const ListedText& listed) const;
+  // Gives every other name the short name DOSBox makes for it, all names handed to DOSBox's
+  // rule in the host's order, as the names before a name decide its number.
+  void MakeUpShortNames();
   // Puts the names in listing order and indexes where each form's run begins. Names equal in
   // form (FOO and foo) keep a fixed order by their host bytes.
   void SortShortNames();
   void SortLongNames();
 
   DirectoryListing listing_;
+  std::vector<Other> others_;  // in the host's order
 };
 
 }  // namespace dos

@@ -19,15 +19,21 @@
 
 namespace dos {
 
-// The listed names a plain `name` may stand for: those of its 8.3 form, and the other names
-// equal to it ignoring case.
+// Whether a name that is no 8.3 name is found by its host name as well as by its made-up one:
+// a path the host spells (no drive) takes the host's names as they are; DOS cuts every name of
+// a drive's path to its 8.3 form and finds a long host name only by the name DOSBox makes up.
+enum class LongSpelling { kFound, kNotFound };
+
+// The listed names a plain `name` may stand for: those of its 8.3 form (made-up ones
+// included), and, where `long_spelling` finds them, the other names equal to it ignoring case.
 struct ListedCandidates {
   ListedShortNames same_form;
   ListedLongNames same_text;
 };
 // `place` as DirectoryListing::WithForm takes it.
 ListedCandidates CandidatesOf(const DirectoryListing& listing, std::string_view name,
-                              const std::optional<NameForm>& form, ListingPlace* place = nullptr);
+                              const std::optional<NameForm>& form, ListingPlace* place = nullptr,
+                              LongSpelling long_spelling = LongSpelling::kFound);
 
 // Gives each candidate to `take`, in the rule's order, until it answers true: that one is the
 // answer (an empty match when none is taken).
@@ -45,7 +51,8 @@ ListedMatch FirstCandidate(const ListedCandidates& candidates, Take take) {
 // The listed name a plain `name` of 8.3 form `form` stands for when every listed name exists
 // as listed: the name itself when it is listed, else the rule's first candidate.
 ListedMatch ChooseListedName(const DirectoryListing& listing, std::string_view name,
-                             const std::optional<NameForm>& form, ListingPlace* place = nullptr);
+                             const std::optional<NameForm>& form, ListingPlace* place = nullptr,
+                             LongSpelling long_spelling = LongSpelling::kFound);
 
 // What a search reports of a name besides its stat, when the rule decides it without the
 // host: the whole answer of a plain name, so that the walk need not resolve it again.
