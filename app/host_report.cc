@@ -64,8 +64,6 @@ std::string QuotedName(std::string_view name) {
     }
   }
   quoted += kQuote;
-  // A name that begins with an escape needs no empty quotes before it.
-  if (quoted.starts_with("''$'")) quoted.erase(0, 2);
   return quoted;
 }
 
