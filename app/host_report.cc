@@ -1,19 +1,81 @@
 #include "host_report.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "console/output_writer.h"
 #include "planner/exit_status.h"
 
-namespace planner {
+namespace app {
 namespace {
+
 constexpr int kStandardError = 2;
+constexpr char kQuote = '\'';
+
+bool IsPrintable(char byte) {
+  return byte >= ' ' && byte <= '~';
+}
+
+bool NeedsNoQuotes(char byte) {
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+      (byte >= '0' && byte <= '9')) {
+    return true;
+  }
+  return std::string_view("%+,-./:=@^_").find(byte) != std::string_view::npos;
+}
+
+// How a byte outside printable ASCII is shown: C's letter for it, or three octal digits.
+void AppendEscape(std::string& shown, char byte) {
+  static constexpr std::string_view kLettered = "\a\b\t\n\v\f\r";
+  static constexpr std::string_view kLetters = "abtnvfr";
+  shown += '\\';
+  if (const size_t at = kLettered.find(byte); at != std::string_view::npos) {
+    shown += kLetters[at];
+    return;
+  }
+  const auto value = static_cast<uint8_t>(byte);
+  shown += static_cast<char>('0' + (value >> 6));
+  shown += static_cast<char>('0' + ((value >> 3) & 7));
+  shown += static_cast<char>('0' + (value & 7));
+}
+
 }  // namespace
+
+std::string QuotedName(std::string_view name) {
+  bool plain = !name.empty();
+  for (const char byte : name) plain = plain && NeedsNoQuotes(byte);
+  if (plain) return std::string(name);
+  std::string quoted(1, kQuote);
+  bool escaping = false;  // inside $'...'
+  for (const char byte : name) {
+    if (!IsPrintable(byte)) {
+      if (!escaping) quoted += "'$'";
+      escaping = true;
+      AppendEscape(quoted, byte);
+      continue;
+    }
+    if (escaping) quoted += "''";
+    escaping = false;
+    if (byte == kQuote) {
+      quoted += "'\\''";
+    } else {
+      quoted += byte;
+    }
+  }
+  quoted += kQuote;
+  return quoted;
+}
 
 void ReportOnStandardError(std::string_view message) {
   std::string line = "kormak: ";
-  line += message;
+  for (const char byte : message) {
+    if (IsPrintable(byte)) {
+      line += byte;
+    } else {
+      AppendEscape(line, byte);
+    }
+  }
   line += '\n';
   // Nothing is left to tell when standard error refuses it too.
   console::WriteAllBytes(kStandardError, line);
@@ -27,7 +89,7 @@ void ReportHostFailure(std::string_view subject, int error_number) {
 }
 
 int StatusAfterHostFailure(int status) {
-  return status == kUntrappedFailureStatus ? status : kHostFailureStatus;
+  return status == planner::kUntrappedFailureStatus ? status : planner::kHostFailureStatus;
 }
 
-}  // namespace planner
+}  // namespace app

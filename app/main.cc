@@ -5,18 +5,22 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/output_writer.h"
+#include "console/terminal_restore.h"
+#include "descriptor_table.h"
 #include "dos/command_tail.h"
+#include "dos/ending_cleanup.h"
 #include "dos/host_dos.h"
 #include "host_report.h"
 #include "planner/exit_status.h"
 #include "planner/run_driver.h"
-#include "signal_exit.h"
+#include "process_signals.h"
 #include "standard_descriptors.h"
 
 namespace {
@@ -44,11 +48,11 @@ bool IsOnlyArgument(int argc, char** argv, const char* option) {
 }
 
 // A report that did not reach standard output is named, and the run is not a success.
-int EndWithOutput(int status, planner::StandardDescriptors descriptors, int output_error) {
+int EndWithOutput(int status, app::StandardDescriptors descriptors, int output_error) {
   if (descriptors.output_was_closed) output_error = EBADF;
   if (output_error == 0) return status;
-  planner::ReportHostFailure("standard output", output_error);
-  return planner::StatusAfterHostFailure(status);
+  app::ReportHostFailure("standard output", output_error);
+  return app::StatusAfterHostFailure(status);
 }
 
 // KORVEX_LOOKAHEAD when it is set and valid, else the machine's own.
@@ -56,7 +60,7 @@ dos::LookaheadWidth LookaheadFromEnvironment() {
   const char* width = std::getenv("KORVEX_LOOKAHEAD");
   if (width == nullptr || *width == '\0') return dos::MachineLookaheadWidth();
   if (const std::optional<dos::LookaheadWidth> set = dos::ParseLookaheadWidth(width)) return *set;
-  planner::ReportOnStandardError("KORVEX_LOOKAHEAD must be a number from 1 to 256; not used");
+  app::ReportOnStandardError("KORVEX_LOOKAHEAD must be a number from 1 to 256; not used");
   return dos::MachineLookaheadWidth();
 }
 
@@ -67,10 +71,10 @@ int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
   return std::numeric_limits<int32_t>::max();
 }
 
-int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
+int Run(int argc, char** argv, app::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
-    planner::ReportOnStandardError(drives.refusal);
+    app::ReportOnStandardError(drives.refusal);
     return planner::kDriveSetupStatus;
   }
   const dos::LookaheadWidth lookahead = LookaheadFromEnvironment();
@@ -82,21 +86,34 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
                              FewestRecordsLookedAhead(lookahead)});
   int status = driver.Run();
   console->Flush();
-  // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
-  // a success.
+  // DOS saw these lookups fail as missing names, or has no word for a file left as it was; the
+  // user must hear why, and the run is not a success.
   for (const dos::HostFault& fault : dos.HostFaults()) {
+    std::string subject = app::QuotedName(fault.host_path);
+    if (fault.kind == dos::HostFaultKind::kStaleFile)
+      subject += ": holds an earlier plan, not emptied";
     // The error conditions of <system_error> are the C runtime's errno numbers.
-    planner::ReportHostFailure(fault.host_path, static_cast<int>(fault.error));
-    status = planner::StatusAfterHostFailure(status);
+    app::ReportHostFailure(subject, static_cast<int>(fault.error));
+    status = app::StatusAfterHostFailure(status);
   }
   return EndWithOutput(status, descriptors, console->OutputError());
+}
+
+// What the rooms below leave to be undone when a signal ends or stops the run.
+void InstallSignalCleanups() {
+  app::OnEndingSignal(console::RestoreTerminal);
+  app::OnEndingSignal(dos::RemovePendingFiles);
+  app::OnStopSignal(console::RestoreTerminal);
+  app::OnStopSignal(dos::LetGoBeforeStopping);
+  app::InstallSignalHandlers();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
-  planner::InstallSignalHandlers();
+  const app::StandardDescriptors descriptors = app::OpenClosedStandardDescriptors();
+  app::GrowDescriptorTable();
+  InstallSignalCleanups();
   if (IsOnlyArgument(argc, argv, "--help")) {
     return EndWithOutput(planner::kSuccessStatus, descriptors,
                          console::WriteAllBytes(kStandardOutput, kUsage));
@@ -110,7 +127,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.
-    planner::ReportOnStandardError(failure.what());
+    app::ReportOnStandardError(failure.what());
     return planner::kHostFailureStatus;
   }
 }

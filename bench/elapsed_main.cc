@@ -1,5 +1,7 @@
 // bench_elapsed: runs a command and writes its wall-clock time in seconds into a file, so that a
-// run inside a terminal pane can be timed from outside. Exits with the command's status.
+// run inside a terminal pane can be timed from outside. Exits with the command's status. The
+// command starts as cron starts a program: with descriptors 0-2 only, from a process that holds
+// no other, so its descriptor table has the size a new process gets (64 slots on Linux).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,12 @@ int main(int argc, char** argv) {
   if (argc <= kFirstCommandArgument) {
     std::fputs("usage: bench_elapsed TIME-FILE COMMAND [ARGUMENT...]\n", stderr);
     return 2;
+  }
+  // A table is copied at fork at the size the parent's highest descriptor needs, and kept
+  // through exec, even where that descriptor is closed on exec (bash's 255, a tmux pane's).
+  if (close_range(3, ~0U, 0) != 0) {
+    std::fprintf(stderr, "bench_elapsed: cannot close descriptors: %s\n", std::strerror(errno));
+    return kCannotRun;
   }
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;

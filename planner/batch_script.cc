@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "dos/ending_cleanup.h"
+
 namespace planner {
 namespace {
 
@@ -11,6 +13,10 @@ constexpr size_t kChunkSize = 8192;
 }  // namespace
 
 BatchScript::BatchScript(dos::DosServices& dos) : dos_(dos) {}
+
+BatchScript::~BatchScript() {
+  if (file_.IsOpen()) dos::RemovePendingFiles();
+}
 
 dos::DosStatus BatchScript::CreateBatchScript() {
   dos::DosResult<dos::FileHandle> created = dos_.Create(kBatchScriptName);

@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 
-#include "dos/ending_cleanup.h"
 #include "farea/cut_at_nul.h"
 #include "planner/command_text.h"
 #include "planner/untrapped_failure.h"
@@ -56,17 +55,6 @@ RunDriver::RunDriver(const RunContext& context)
       fewest_records_looked_ahead_(context.fewest_records_looked_ahead) {}
 
 int RunDriver::Run() {
-  try {
-    return RunSteps();
-  } catch (...) {
-    // No end of the run's own: the new script is removed before its file is closed on the way
-    // out, so that kormakx.bat stays as it was, as it does when a signal ends the run.
-    dos::RemovePendingFiles();
-    throw;
-  }
-}
-
-int RunDriver::RunSteps() {
   try {
     console_.Clear();
     StepSucceeded(batch_.CreateBatchScript());

@@ -204,8 +204,7 @@ DosStatus HostDos::Close(FileHandle file) {
   // An earlier run's content must not pass for this run's: the old file is emptied, or named.
   const HostError left_as_it_was = EmptyReplacedFile(done);
   if (left_as_it_was != kHostOk) {
-    state_->resolver.NoteHostFault(done.final_path + " holds stale content, not emptied",
-                                   left_as_it_was);
+    state_->resolver.NoteStaleFile(done.final_path, left_as_it_was);
   }
   return ended;
 }

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param_info.param.name);
     });
 
-// The process console on a pipe whose reader has gone: the run goes on and ends normally.
+// The process console on a pipe whose reader has gone, SIGPIPE ignored as the program does:
+// the run goes on and ends normally.
 TEST(StreamOutputTest, ProcessConsoleSurvivesClosedPipe) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -204,6 +205,7 @@ TEST(StreamOutputTest, ProcessConsoleSurvivesClosedPipe) {
   if (child == 0) {
     dup2(fds[1], 1);
     close(fds[1]);
+    signal(SIGPIPE, SIG_IGN);
     {
       auto console = console::MakeProcessConsole();
       PrintManyLines(*console);

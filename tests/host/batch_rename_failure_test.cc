@@ -63,8 +63,8 @@ TEST(BatchRenameFailureTest, ALinkThatCannotBeReplacedIsNamedAsStaleAndItsTarget
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("\r\nError Writing: kormakx.bat\r\n"), std::string::npos);
   EXPECT_EQ(result.errors,
-            "kormak: ./kormakx.bat holds stale content, not emptied: Too many levels of symbolic "
-            "links\n");
+            "kormak: ./kormakx.bat: holds an earlier plan, not emptied: Too many levels of "
+            "symbolic links\n");
   EXPECT_EQ(board.dir.Read("plan.txt"), kOldPlan);
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_EQ(host_tests::TemporaryFiles(board.dir.path()), std::vector<std::string>{});

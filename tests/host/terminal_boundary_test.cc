@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using testing_support::ShellQuote;
 using testing_support::TmuxSession;
 using testing_support::WaitUntil;
@@ -83,6 +85,37 @@ TEST(TerminalBoundaryTest, NoByteOfAnAreaNameActsOnTheTerminal) {
           << "raw bytes of the name reached the terminal";
     }
   }
+}
+
+// A host path in FAREA.DAT that fails on the host (its directory is a loop of links) is named
+// on standard error, which is the terminal too: quoted and escaped, it cannot act on it.
+TEST(TerminalBoundaryTest, AHostPathNamedOnStandardErrorDoesNotActOnTheTerminal) {
+  KORMAK_REQUIRE_TOOL("tmux");
+  const testing_support::TempDir dir;
+  tools::LayOutBoard(tools::ParseBoardDescription(
+                         "Loop | loop/%1B]2;PWNED%07%1B[2J.lst | missing | a.idx | 1995-06-08 "
+                         "10:00:00\n"),
+                     dir.path());
+  fs::remove_all(dir.path() / "loop");
+  fs::create_symlink("loop", dir.path() / "loop");
+  TmuxSession tmux(80, 25);
+  tmux.Start("cd " + ShellQuote(dir.path().string()) +
+             " && while [ ! -e go ]; do sleep 0.02; done; env -i TZ=UTC TERM=xterm " +
+             ShellQuote(KORMAK_BINARY) + " >report; echo $? > status; exec sleep 600");
+  const std::string title = tmux.PaneTitle();
+  dir.Write("go", "");
+  ASSERT_TRUE(WaitUntil([&] { return dir.Exists("status"); })) << "kormak did not end";
+  EXPECT_EQ(dir.Read("status"), "1\n");
+  // The line is wider than the pane: its start is on one row.
+  const std::string start = R"(kormak: './loop/'$'\033'']2;PWNED'$'\a\033''[2J.lst': Too many)";
+  const bool shown = WaitUntil([&] {
+    for (const std::string& row : tmux.Capture()) {
+      if (row.starts_with(start)) return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(shown) << "the host-fault line is not on the terminal as quoted";
+  EXPECT_EQ(tmux.PaneTitle(), title);
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/host_process.h"
+#include "tests/run/board_run.h"
+#include "tests/support/expected_batch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tools/board_layout.h"
 
 namespace {
 
@@ -44,6 +48,44 @@ TEST(WalkSignalTest, AnEndingSignalDuringTheWalkRemovesTheTemporaryFileAndKeepsT
     EXPECT_EQ(result.signal, signal_number);
     EXPECT_FALSE(TemporaryFileExists(dir.path()));
     EXPECT_EQ(dir.Read("kormakx.bat"), "DUNVREL /F:7\r\n");
+  }
+}
+
+// A signal ignored when the run started stays ignored: the shell or nohup that ignored it
+// relies on the run going on to its end.
+TEST(WalkSignalTest, ASignalIgnoredAtTheStartDuringTheWalkLeavesTheRunToItsEnd) {
+  const struct {
+    const char* what;
+    int signal_number;
+    std::vector<std::string> runner;
+  } cases[] = {
+      {"nohup", SIGHUP, {"nohup"}},
+      {"trap '' INT", SIGINT, {"sh", "-c", "trap '' INT; exec \"$@\"", "sh"}},
+      {"trap '' TERM", SIGTERM, {"sh", "-c", "trap '' TERM; exec \"$@\"", "sh"}},
+      {"trap '' QUIT", SIGQUIT, {"sh", "-c", "trap '' QUIT; exec \"$@\"", "sh"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing_support::TempDir dir;
+    tools::LayOutBoard(tools::ParseBoardDescription(run_tests::AreaLine("first", true) +
+                                                    run_tests::AreaLine("second", true)),
+                       dir.path());
+    // Empty records after the two areas make the walk long enough to be signalled in.
+    const fs::path farea = dir.path() / "FAREA.DAT";
+    ASSERT_EQ(truncate(farea.c_str(), 200'000 * kRecordSize), 0);
+    dir.Write("kormakx.bat", "DUNVREL /F:7\r\n");
+    bool signalled_mid_walk = false;
+    const run_tests::ProcessResult result = run_tests::RunKormak(
+        dir.path(), {}, host_tests::kInUtc, {.runner = c.runner, .while_running = [&](int pid) {
+                                               signalled_mid_walk = testing_support::WaitUntil(
+                                                   [&] { return TemporaryFileExists(dir.path()); },
+                                                   std::chrono::seconds(10));
+                                               kill(pid, c.signal_number);
+                                             }});
+    ASSERT_TRUE(signalled_mid_walk) << "no temporary batch file was seen";
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.Read("kormakx.bat"), testing_support::IndexLines(2));
   }
 }
 

@@ -19,6 +19,11 @@ constexpr std::string_view kBatchLineEnd = "\r\n";
 class BatchScript {
  public:
   explicit BatchScript(dos::DosServices& dos);
+  // A script left before Finish (an exception that ends the run) never takes the name: it is
+  // removed before its file is closed, so kormakx.bat stays as it was, as for a signal.
+  ~BatchScript();
+  BatchScript(const BatchScript&) = delete;
+  BatchScript& operator=(const BatchScript&) = delete;
 
   // Creates the new script beside the old one, which stays as it is until Finish.
   dos::DosStatus CreateBatchScript();

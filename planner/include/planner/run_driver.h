@@ -48,8 +48,6 @@ class RunDriver {
     dos::DosError error;
   };
 
-  // The steps of the run and its own ends.
-  int RunSteps();
   // Every step that can fail goes through here; true when it succeeded.
   bool StepSucceeded(dos::DosStatus status);
   bool PlaceCursor(int32_t row, int column);

@@ -1,4 +1,3 @@
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -28,8 +27,6 @@ bool TerminalHoldsTheScreen() {
 }  // namespace
 
 std::unique_ptr<Console> MakeProcessConsole() {
-  // A reader that goes away must not end the run: writes then fail with EPIPE and are dropped.
-  signal(SIGPIPE, SIG_IGN);
   if (isatty(kStandardOutput) == 0) {
     return std::make_unique<Console>(std::make_unique<StreamOutput>(kStandardOutput));
   }

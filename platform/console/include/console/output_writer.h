@@ -9,7 +9,7 @@ namespace console {
 // Returns 0, or the errno of the write that failed (a closed pipe, a hung-up terminal, a full
 // disk): the caller drops its bytes, since the run must not die because nobody reads it, and
 // names the failure when the run ends. A closed pipe only reports EPIPE here when SIGPIPE is
-// ignored (MakeProcessConsole does so).
+// ignored (the process's signal handling does so).
 int WriteAllBytes(int fd, std::string_view bytes);
 
 }  // namespace console

@@ -125,6 +125,7 @@ class DosFile {
   ~DosFile();
 
   FileHandle handle() const { return handle_; }
+  bool IsOpen() const { return dos_ != nullptr; }
   // Closes now and reports how that went; closing a closed file does nothing.
   DosStatus Close();
 

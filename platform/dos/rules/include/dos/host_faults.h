@@ -1,8 +1,9 @@
 // Failures of the host that DOS has no word for (permission denied, an I/O error), met while
 // looking names up: DOS answers them as a missing name, so they are kept here, once per host
-// path, for the run to name at its end.
+// path, for the run to name at its end. So is a file left holding an earlier run's content.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,9 +12,15 @@
 
 namespace dos {
 
+enum class HostFaultKind : uint8_t {
+  kLookup,     // a name could not be looked up
+  kStaleFile,  // a file the run replaces kept what it held, and could not be emptied
+};
+
 struct HostFault {
   std::string host_path;
   HostError error;
+  HostFaultKind kind = HostFaultKind::kLookup;
 };
 
 class HostFaults {
@@ -23,6 +30,11 @@ class HostFaults {
   // Asked after every stat, so a success costs no call.
   void Note(const std::string& host_path, HostError error) {
     if (error != kHostOk) NoteFailure(host_path, error);
+  }
+  // Notes that `host_path` still holds what it held before the run, which `error` kept it from
+  // emptying.
+  void NoteStaleFile(const std::string& host_path, HostError error) {
+    faults_.push_back({host_path, error, HostFaultKind::kStaleFile});
   }
   const std::vector<HostFault>& All() const { return faults_; }
 

@@ -122,6 +122,10 @@ class PathResolver {
   void NoteHostFault(const std::string& host_path, HostError error) {
     faults_.Note(host_path, error);
   }
+  // Notes a file that the run could not replace nor empty.
+  void NoteStaleFile(const std::string& host_path, HostError error) {
+    faults_.NoteStaleFile(host_path, error);
+  }
   // Forgets one directory's listing and every kept directory (its entries changed).
   void Forget(const std::string& host_directory);
 

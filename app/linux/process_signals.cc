@@ -1,11 +1,11 @@
-#include "signal_exit.h"
+#include "process_signals.h"
 
 #include <signal.h>
 
 #include "console/terminal_restore.h"
-#include "dos/ending_cleanup.h"
+#include "signal_cleanups.h"
 
-namespace planner {
+namespace app {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -29,21 +29,28 @@ void Install(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
+// A signal ignored when the process started (nohup, `trap '' INT`) is left ignored.
+void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
+  struct sigaction inherited {};
+  if (sigaction(signal_number, nullptr, &inherited) != 0) return;
+  if ((inherited.sa_flags & SA_SIGINFO) == 0 && inherited.sa_handler == SIG_IGN) return;
+  Install(signal_number, handler);
+}
+
 void EndBySignal(int signal_number) {
-  console::RestoreTerminal();
-  dos::RemovePendingFiles();
+  RunEndingCleanups();
   RaiseWithDefaultAction(signal_number);
 }
 
 void StopBySignal(int signal_number) {
-  console::RestoreTerminal();
-  dos::LetGoBeforeStopping();
+  RunStopCleanups();
   RaiseWithDefaultAction(signal_number);
   // Continued: the handler is ours again.
   Install(signal_number, StopBySignal);
   console::RetakeTerminal();
 }
 
+// The terminal's own signals: only the console has anything to do on them.
 void Continued(int) {
   console::RetakeTerminal();
 }
@@ -56,10 +63,11 @@ void Resized(int) {
 
 void InstallSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
-  for (const int signal_number : kEndingSignals) Install(signal_number, EndBySignal);
-  Install(SIGTSTP, StopBySignal);
-  Install(SIGCONT, Continued);
-  Install(SIGWINCH, Resized);
+  signal(SIGXFSZ, SIG_IGN);
+  for (const int signal_number : kEndingSignals) InstallUnlessIgnored(signal_number, EndBySignal);
+  InstallUnlessIgnored(SIGTSTP, StopBySignal);
+  InstallUnlessIgnored(SIGCONT, Continued);
+  InstallUnlessIgnored(SIGWINCH, Resized);
 }
 
-}  // namespace planner
+}  // namespace app
