@@ -109,8 +109,10 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
       {"C:\\README.*", "README"},
       {"C:\\READ????", "README"},
       {"C:\\README.", "README"},
-      {"C:\\LONGER NAME.TEXT", "LONGER N.TEX"},  // a long name is found by its full name
-      {"C:\\longer name.text", "LONGER N.TEX"},
+      // DOS cuts a long name to its 8.3 form (LONGER N.TEX) before it looks: the full name
+      // finds nothing, as in DOSBox.
+      {"C:\\LONGER NAME.TEXT", nullptr},
+      {"C:\\longer name.text", nullptr},
       // A name that is no 8.3 name is seen by the one DOSBox makes up for it, by a wildcard too.
       {"C:\\LONGER~1.TEX", "LONGER~1.TEX"},
       {"C:\\LONGER*.*", "LONGER~1.TEX"},
@@ -349,8 +351,9 @@ TEST(DriveMapTest, CIsTheHostRootUnlessSetAndOtherLettersComeFromTheEnvironment)
   dos::FindFirstClient search(dos);
   ASSERT_TRUE(Search(search, "Q:\\MAPPED.TXT").found);
   EXPECT_EQ(search.TransferArea().Name(), "MAPPED.TXT");
-  ASSERT_TRUE(Search(search, "C:" + dir.path().string() + "/MAPPED.TXT").found);
-  EXPECT_EQ(search.TransferArea().Name(), "MAPPED.TXT");
+  // C: is the host's root: its 8.3 names are found by their DOS paths.
+  ASSERT_TRUE(Search(search, "C:\\ETC\\PASSWD").found);
+  EXPECT_EQ(search.TransferArea().Name(), "PASSWD");
   EXPECT_EQ(Search(search, "D:\\MAPPED.TXT").code, kPathNotFound);
 
   c_drive.emplace("KORVEX_DRIVE_C", dir.path().string());
@@ -509,7 +512,7 @@ TEST_F(FindFirstTest, KeptListingsGiveTheExactNameFirst) {
   } const cases[] = {
       {"C:\\SUB\\foo.txt", 5},
       {"C:\\SUB\\Foo.txt", 6},     // no exact name: the first of the form
-      {"C:\\SUB\\FILES.LSTX", 7},  // exact, though no 8.3 name
+      {"C:\\SUB\\FILES.LSTX", 1},  // cut to FILES.LST, as DOS cuts it: no 8.3 name as written
       {"C:\\SUB\\files.lstx", 1},  // the extension cut to three
   };
   // The first round lists the directory, the second resolves from the kept listing.

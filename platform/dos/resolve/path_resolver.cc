@@ -85,7 +85,8 @@ bool PathResolver::StatInKeptListing(std::string_view search_path, std::string_v
   // The text before the name, split as KeptDirectoryOfText splits it.
   KeptDirectory* kept = KeptDirectoryOfTextBefore(search_path, search_path.size() - text.size());
   if (kept == nullptr) return false;
-  const ListedMatch listed = ChooseListedName(*kept->listing, text, name.form, &kept->walk_place);
+  const ListedMatch listed = ChooseListedName(*kept->listing, text, name.form, &kept->walk_place,
+                                              LongSpellingOf(name.drive));
   if (!listed.name) return true;
   name.host_name = *listed.name;
   name.host_form = listed.form;
@@ -195,7 +196,8 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
   }
   const DirectoryListing* listing = ListingOf(*kept);
   if (listing == nullptr) return std::nullopt;
-  const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
+  const ListedMatch listed =
+      ChooseListedName(*listing, name.text, name.form, nullptr, LongSpellingOf(path.drive));
   if (!listed.name) return std::nullopt;
   host = kept->host_path;
   AppendHostName(host, *listed.name);
@@ -214,7 +216,8 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
     if (listing == nullptr || i == directories) return std::nullopt;
     const std::string_view component = path.components[i];
     if (component == kParent || !IsPlainName(component, path)) return std::nullopt;
-    const ListedMatch listed = ChooseListedName(*listing, component, PatternForm(component));
+    const ListedMatch listed = ChooseListedName(*listing, component, PatternForm(component),
+                                                nullptr, LongSpellingOf(path.drive));
     if (!listed.name) return std::nullopt;
     AppendHostName(directory, *listed.name);
   }
@@ -235,7 +238,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
     }
     if (!IsPlainName(component, path)) return not_found;
     const std::optional<NameMatch> match =
-        FindName(resolved.host_path, component, nullptr, PatternForm(component),
+        FindName(resolved.host_path, path, component, nullptr, PatternForm(component),
                  [](const HostEntryInfo& info) { return info.IsDirectory(); });
     if (!match) return not_found;
     exact = exact && match->host_name == component;

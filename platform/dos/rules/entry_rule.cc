@@ -4,6 +4,10 @@
 
 namespace dos {
 
+LongSpelling LongSpellingOf(char drive) {
+  return drive == 0 ? LongSpelling::kFound : LongSpelling::kNotFound;
+}
+
 ListedCandidates CandidatesOf(const DirectoryListing& listing, std::string_view name,
                               const std::optional<NameForm>& form, ListingPlace* place,
                               LongSpelling long_spelling) {
@@ -70,7 +74,8 @@ bool SpellInListing(std::string_view search_path, const std::string& directory,
   thread_local DosPath path;
   FinalName name;
   if (PlainFinalName(search_path, path, name) == nullptr) return false;
-  const ListedMatch listed = ChooseListedName(listing, name.text, name.form);
+  const ListedMatch listed =
+      ChooseListedName(listing, name.text, name.form, nullptr, LongSpellingOf(path.drive));
   if (!listed.name) return false;
   host = directory;
   AppendHostName(host, *listed.name);

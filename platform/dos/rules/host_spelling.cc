@@ -17,6 +17,10 @@ bool IsPlainName(std::string_view component, const DosPath& path) {
   return IsPlainComponent(component, path.drive != 0);
 }
 
+bool StandsAsWritten(std::string_view component, const DosPath& path) {
+  return IsPlainName(component, path) && (path.drive == 0 || HostNameForm(component));
+}
+
 void AppendHostName(std::string& path, std::string_view name) {
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
@@ -47,7 +51,7 @@ bool HostSpelling::Spell(const DosPath& path, std::string& host) const {
   const std::string* base = Base(path);
   if (base == nullptr) return false;
   for (const std::string_view component : path.components) {
-    if (component != kParent && !IsPlainName(component, path)) return false;
+    if (component != kParent && !StandsAsWritten(component, path)) return false;
   }
   // Reused by its caller, the text keeps its room: no allocation once it has grown.
   host.assign(*base);

@@ -1,11 +1,13 @@
 // Which host entry a DOS name stands for: the one rule that every way of finding a name asks.
 //
 // A name is looked for as written first: DOS sees a host name that is spelt exactly as the
-// path spells it. In a directory read through its listing, a plain name then stands for the
-// listed 8.3 names of its form, in listing order (the forms' bytes in DOS's order, equal forms
-// by their host bytes), and after them for the other listed names equal to it ignoring case,
-// in listing order. The first of these that the search takes (that exists, and whose kind the
-// search admits) is the entry. The exact name counts first wherever it is listed.
+// path spells it, where the name is a valid 8.3 name or the path a host path (StandsAsWritten).
+// In a directory read through its listing, a plain name then stands for the listed names of
+// its 8.3 form, in listing order (the forms' bytes in DOS's order, equal forms by their host
+// bytes), a host name that is no 8.3 name by the name DOSBox makes up for it; and, in a host
+// path, after them for the other listed names equal to it ignoring case, in listing order. The
+// first of these that the search takes (that exists, and whose kind the search admits) is the
+// entry. The exact name counts first wherever it is listed.
 #pragma once
 
 #include <optional>
@@ -23,6 +25,8 @@ namespace dos {
 // a path the host spells (no drive) takes the host's names as they are; DOS cuts every name of
 // a drive's path to its 8.3 form and finds a long host name only by the name DOSBox makes up.
 enum class LongSpelling { kFound, kNotFound };
+// How the names of a path with drive letter `drive` (0: none) are found.
+LongSpelling LongSpellingOf(char drive);
 
 // The listed names a plain `name` may stand for: those of its 8.3 form (made-up ones
 // included), and, where `long_spelling` finds them, the other names equal to it ignoring case.

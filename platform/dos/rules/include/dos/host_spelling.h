@@ -35,6 +35,9 @@ class HostSpelling {
 // character DOS refuses; a host path (no drive) takes the host's names as they are
 // ("/srv/c++/bbs").
 bool IsPlainName(std::string_view component, const DosPath& path);
+// A plain component that DOS looks for by its own spelling: in a host path any, in a drive's
+// path a valid 8.3 name only, as DOS cuts every other name to its 8.3 form before it looks.
+bool StandsAsWritten(std::string_view component, const DosPath& path);
 // Appends "/" (unless `path` ends in one) and `name`.
 void AppendHostName(std::string& path, std::string_view name);
 // `directory` and `name` joined by one "/".

@@ -147,13 +147,14 @@ class PathResolver {
   static bool SpeltAsWrittenIn(const KeptDirectory* kept) { return kept == nullptr || kept->exact; }
   // The listing of a kept directory, when it was read; never reads one.
   const DirectoryListing* ListingOf(KeptDirectory& kept);
-  // The host name in `directory` that `name` (no wildcards; 8.3 form `form`, its own form
-  // `short_form` when it is a valid 8.3 name) stands for: the exact name when it exists, else
-  // the first listed name of its form or equal ignoring case, whose stat `accept` takes.
+  // The host name in `directory` that `name` of `path` (no wildcards; 8.3 form `form`, its own
+  // form `short_form` when it is a valid 8.3 name) stands for, by the one rule: the exact name
+  // when it stands as written and exists, else the first listed candidate whose stat `accept`
+  // takes.
   template <typename Accept>
-  std::optional<NameMatch> FindName(const std::string& directory, std::string_view name,
-                                    const NameForm* short_form, const std::optional<NameForm>& form,
-                                    Accept accept);
+  std::optional<NameMatch> FindName(const std::string& directory, const DosPath& path,
+                                    std::string_view name, const NameForm* short_form,
+                                    const std::optional<NameForm>& form, Accept accept);
   // A search path's directories as written, as the spelling puts them on the host: nothing when
   // a directory cannot stand for a host name as written. Its descriptor is opened at the first
   // name statted in it, while fewer than the most are kept.
@@ -231,7 +232,8 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
   // The first way for a directory kept under other names than written.
   if (kept != nullptr && name.Plain() && !first_way_made) {
     if (const DirectoryListing* listing = ListingOf(*kept)) {
-      const ListedMatch listed = ChooseListedName(*listing, name.text, name.form);
+      const ListedMatch listed =
+          ChooseListedName(*listing, name.text, name.form, nullptr, LongSpellingOf(path.drive));
       if (listed.name) {
         PutHostPath(kept->host_path, *listed.name);
         if (StatCandidate(&kept->descriptor, listed.name->size()) && accept(answer_.info)) {
@@ -245,7 +247,7 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
   if (!path.has_final_name) return DosError{DosFailure::kPathNotFound};
   if (name.Plain()) {
     const std::optional<NameMatch> match =
-        FindName(directory.value().host_path, name.text, written_form, name.form, accept);
+        FindName(directory.value().host_path, path, name.text, written_form, name.form, accept);
     if (match) return Found(*match);
   }
   host_path_ = directory.value().host_path;
@@ -253,23 +255,22 @@ DosResult<HostEntry> PathResolver::FindEntry(const DosPath& path, const FinalNam
 }
 
 template <typename Accept>
-std::optional<PathResolver::NameMatch> PathResolver::FindName(const std::string& directory,
-                                                              std::string_view name,
-                                                              const NameForm* short_form,
-                                                              const std::optional<NameForm>& form,
-                                                              Accept accept) {
+std::optional<PathResolver::NameMatch> PathResolver::FindName(
+    const std::string& directory, const DosPath& path, std::string_view name,
+    const NameForm* short_form, const std::optional<NameForm>& form, Accept accept) {
   const auto try_name = [&](std::string_view candidate) {
     host_path_ = directory;
     AppendHostName(host_path_, candidate);
     return StatNow() && accept(answer_.info);
   };
-  if (try_name(name)) return NameMatch{name, short_form};
+  if (StandsAsWritten(name, path) && try_name(name)) return NameMatch{name, short_form};
   const DirectoryListing* listing = listings_.Find(directory);
   if (listing == nullptr) {
     faults_.Note(directory, listings_.TakeReadError());
     return std::nullopt;
   }
-  const ListedMatch taken = FirstCandidate(CandidatesOf(*listing, name, form), try_name);
+  const ListedMatch taken = FirstCandidate(
+      CandidatesOf(*listing, name, form, nullptr, LongSpellingOf(path.drive)), try_name);
   if (!taken.name) return std::nullopt;
   return NameMatch{*taken.name, taken.form};
 }
