@@ -19,11 +19,15 @@ void ReportOnStandardError(std::string_view message) {
   console::WriteAllBytes(kStandardError, line);
 }
 
-void ReportHostFailure(std::string_view subject, int error_number) {
+void ReportFailure(std::string_view subject, std::string_view reason) {
   std::string message(subject);
   message += ": ";
-  message += std::strerror(error_number);
+  message += reason;
   ReportOnStandardError(message);
+}
+
+void ReportHostFailure(std::string_view subject, int error_number) {
+  ReportFailure(subject, std::strerror(error_number));
 }
 
 int StatusAfterHostFailure(int status) {

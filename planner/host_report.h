@@ -8,7 +8,9 @@ namespace planner {
 
 // Writes "kormak: <message>" and a line end on standard error, as one write.
 void ReportOnStandardError(std::string_view message);
-// "kormak: <subject>: <reason>", the reason being what `error_number` names.
+// "kormak: <subject>: <reason>": the file (or other subject) that failed, and why.
+void ReportFailure(std::string_view subject, std::string_view reason);
+// The same, the reason being what `error_number` names.
 void ReportHostFailure(std::string_view subject, int error_number);
 
 // The status of a run that met such a failure: never success; 255 keeps its meaning.

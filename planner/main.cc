@@ -1,47 +1,29 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/output_writer.h"
 #include "dos/command_tail.h"
 #include "dos/host_dos.h"
+#include "planner/command_line_options.h"
 #include "planner/exit_status.h"
 #include "planner/host_report.h"
 #include "planner/run_driver.h"
 #include "planner/signal_exit.h"
 #include "planner/standard_descriptors.h"
+#include "planner/usage_text.h"
 
 namespace {
 
 constexpr int kStandardOutput = 1;
-
-constexpr std::string_view kUsage =
-    "Usage: kormak [directory] [/A]\n"
-    "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
-    "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
-    "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
-    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
-    "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, or a failure of the host\n"
-    "named on standard error (the report not written, a file not looked up, the run stopped\n"
-    "by what the host ran out of), 2 drives not set up, 255 kormakx.bat not created.\n";
-constexpr std::string_view kVersion =
-    "kormak " KORMAK_VERSION
-    "\nCopyright (C) 2026 Korvex.\n"
-    "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n";
-
-bool IsOnlyArgument(int argc, char** argv, const char* option) {
-  return argc == 2 && std::strcmp(argv[1], option) == 0;
-}
 
 // A report that did not reach standard output is named, and the run is not a success.
 int EndWithOutput(int status, planner::StandardDescriptors descriptors, int output_error) {
@@ -67,7 +49,7 @@ int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
   return std::numeric_limits<int32_t>::max();
 }
 
-int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
+int Run(const std::vector<const char*>& arguments, planner::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
     planner::ReportOnStandardError(drives.refusal);
@@ -78,10 +60,16 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
-  planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv),
-                             FewestRecordsLookedAhead(lookahead)});
+  planner::RunDriver driver(
+      {*console, dos, keyboard,
+       dos::CommandTailFromArguments(static_cast<int>(arguments.size()), arguments.data()),
+       FewestRecordsLookedAhead(lookahead)});
   int status = driver.Run();
   console->Flush();
+  // The DOS report on the screen names no file; standard error names it as GNU tools do.
+  for (const planner::FailedFile& failed : driver.FailedFiles()) {
+    planner::ReportFailure(failed.name, failed.error.Message());
+  }
   // DOS saw these lookups fail as missing names; the user must hear why, and the run is not
   // a success.
   for (const dos::HostFault& fault : dos.HostFaults()) {
@@ -96,16 +84,23 @@ int Run(int argc, char** argv, planner::StandardDescriptors descriptors) {
 int main(int argc, char** argv) {
   const planner::StandardDescriptors descriptors = planner::OpenClosedStandardDescriptors();
   planner::InstallSignalHandlers();
-  if (IsOnlyArgument(argc, argv, "--help")) {
-    return EndWithOutput(planner::kSuccessStatus, descriptors,
-                         console::WriteAllBytes(kStandardOutput, kUsage));
-  }
-  if (IsOnlyArgument(argc, argv, "--version")) {
-    return EndWithOutput(planner::kSuccessStatus, descriptors,
-                         console::WriteAllBytes(kStandardOutput, kVersion));
+  const planner::CommandLine command_line = planner::ReadCommandLine(argc, argv);
+  switch (command_line.request) {
+    case planner::CommandLineRequest::kHelp:
+      return EndWithOutput(planner::kSuccessStatus, descriptors,
+                           console::WriteAllBytes(kStandardOutput, planner::kUsageText));
+    case planner::CommandLineRequest::kVersion:
+      return EndWithOutput(planner::kSuccessStatus, descriptors,
+                           console::WriteAllBytes(kStandardOutput, planner::kVersionText));
+    case planner::CommandLineRequest::kUnrecognizedOption:
+      planner::ReportOnStandardError(
+          planner::UnrecognizedOptionReport(command_line.unrecognized_option));
+      return planner::kUsageStatus;
+    case planner::CommandLineRequest::kRun:
+      break;
   }
   try {
-    return Run(argc, argv, descriptors);
+    return Run(command_line.run_arguments, descriptors);
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.
