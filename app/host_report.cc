@@ -68,6 +68,10 @@ std::string QuotedName(std::string_view name) {
 }
 
 void ReportOnStandardError(std::string_view message) {
+  ReportOnStandardError(message, {});
+}
+
+void ReportOnStandardError(std::string_view message, std::string_view next_line) {
   std::string line = "kormak: ";
   for (const char byte : message) {
     if (IsPrintable(byte)) {
@@ -77,15 +81,23 @@ void ReportOnStandardError(std::string_view message) {
     }
   }
   line += '\n';
+  if (!next_line.empty()) {
+    line += next_line;
+    line += '\n';
+  }
   // Nothing is left to tell when standard error refuses it too.
   console::WriteAllBytes(kStandardError, line);
 }
 
-void ReportHostFailure(std::string_view subject, int error_number) {
+void ReportFailure(std::string_view subject, std::string_view reason) {
   std::string message(subject);
   message += ": ";
-  message += std::strerror(error_number);
+  message += reason;
   ReportOnStandardError(message);
+}
+
+void ReportHostFailure(std::string_view subject, int error_number) {
+  ReportFailure(subject, std::strerror(error_number));
 }
 
 int StatusAfterHostFailure(int status) {

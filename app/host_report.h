@@ -17,7 +17,11 @@ std::string QuotedName(std::string_view name);
 // `message` outside printable ASCII (a word a refusal quotes may hold one) is written as its
 // escape, \ooo.
 void ReportOnStandardError(std::string_view message);
-// "kormak: <subject>: <reason>", the reason being what `error_number` names.
+// The same, followed in the same write by a line of the program's own words (no "kormak: ").
+void ReportOnStandardError(std::string_view message, std::string_view next_line);
+// "kormak: <subject>: <reason>": the file (or other subject) that failed, and why.
+void ReportFailure(std::string_view subject, std::string_view reason);
+// The same, the reason being what `error_number` names.
 void ReportHostFailure(std::string_view subject, int error_number);
 
 // The status of a run that met such a failure: never success; 255 keeps its meaning.

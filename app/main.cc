@@ -1,14 +1,15 @@
 // kormak: plans the re-indexing of a board's file areas whose list file is newer than their index.
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "command_line_options.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/output_writer.h"
@@ -22,30 +23,11 @@
 #include "planner/run_driver.h"
 #include "process_signals.h"
 #include "standard_descriptors.h"
+#include "usage_text.h"
 
 namespace {
 
 constexpr int kStandardOutput = 1;
-
-constexpr std::string_view kUsage =
-    "Usage: kormak [directory] [/A]\n"
-    "Reads FAREA.DAT in the directory (the current one when none is given), shows the file\n"
-    "areas whose list file is newer than their index file, and writes kormakx.bat with a\n"
-    "DUNVREL /F:<area> line for each; with /A each is preceded by ZELPORAK /F:<area>.\n"
-    "Drive letters in paths map to host directories through the mounts of the DOSBox\n"
-    "configuration files in KORVEX_DOSBOX_CONF and through KORVEX_DRIVE_<letter>.\n"
-    "KORVEX_LOOKAHEAD=N sets the lookups in flight ahead of the walk (1: one at a time).\n"
-    "Exit status: 0 done, 1 kormakx.bat or FAREA.DAT incomplete, or a failure of the host\n"
-    "named on standard error (the report not written, a file not looked up, the run stopped\n"
-    "by what the host ran out of), 2 drives not set up, 255 kormakx.bat not created.\n";
-constexpr std::string_view kVersion =
-    "kormak " KORMAK_VERSION
-    "\nCopyright (C) 2026 Korvex.\n"
-    "License MIT: <https://opensource.org/licenses/MIT>. There is NO WARRANTY.\n";
-
-bool IsOnlyArgument(int argc, char** argv, const char* option) {
-  return argc == 2 && std::strcmp(argv[1], option) == 0;
-}
 
 // A report that did not reach standard output is named, and the run is not a success.
 int EndWithOutput(int status, app::StandardDescriptors descriptors, int output_error) {
@@ -71,7 +53,7 @@ int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
   return std::numeric_limits<int32_t>::max();
 }
 
-int Run(int argc, char** argv, app::StandardDescriptors descriptors) {
+int Run(const std::vector<const char*>& arguments, app::StandardDescriptors descriptors) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
     app::ReportOnStandardError(drives.refusal);
@@ -82,10 +64,16 @@ int Run(int argc, char** argv, app::StandardDescriptors descriptors) {
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
-  planner::RunDriver driver({*console, dos, keyboard, dos::CommandTailFromArguments(argc, argv),
-                             FewestRecordsLookedAhead(lookahead)});
+  planner::RunDriver driver(
+      {*console, dos, keyboard,
+       dos::CommandTailFromArguments(static_cast<int>(arguments.size()), arguments.data()),
+       FewestRecordsLookedAhead(lookahead)});
   int status = driver.Run();
   console->Flush();
+  // The DOS report on the screen names no file; standard error names it as GNU tools do.
+  for (const planner::FailedFile& failed : driver.FailedFiles()) {
+    app::ReportFailure(app::QuotedName(failed.name), failed.error.Message());
+  }
   // DOS saw these lookups fail as missing names, or has no word for a file left as it was; the
   // user must hear why, and the run is not a success.
   for (const dos::HostFault& fault : dos.HostFaults()) {
@@ -114,16 +102,23 @@ int main(int argc, char** argv) {
   const app::StandardDescriptors descriptors = app::OpenClosedStandardDescriptors();
   app::GrowDescriptorTable();
   InstallSignalCleanups();
-  if (IsOnlyArgument(argc, argv, "--help")) {
-    return EndWithOutput(planner::kSuccessStatus, descriptors,
-                         console::WriteAllBytes(kStandardOutput, kUsage));
-  }
-  if (IsOnlyArgument(argc, argv, "--version")) {
-    return EndWithOutput(planner::kSuccessStatus, descriptors,
-                         console::WriteAllBytes(kStandardOutput, kVersion));
+  const app::CommandLine command_line = app::ReadCommandLine(argc, argv);
+  switch (command_line.request) {
+    case app::CommandLineRequest::kHelp:
+      return EndWithOutput(planner::kSuccessStatus, descriptors,
+                           console::WriteAllBytes(kStandardOutput, app::kUsageText));
+    case app::CommandLineRequest::kVersion:
+      return EndWithOutput(planner::kSuccessStatus, descriptors,
+                           console::WriteAllBytes(kStandardOutput, app::kVersionText));
+    case app::CommandLineRequest::kUnrecognizedOption:
+      app::ReportOnStandardError(app::UnrecognizedOptionReport(command_line.unrecognized_option),
+                                 app::kTryHelp);
+      return planner::kUsageStatus;
+    case app::CommandLineRequest::kRun:
+      break;
   }
   try {
-    return Run(argc, argv, descriptors);
+    return Run(command_line.run_arguments, descriptors);
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.

@@ -46,15 +46,19 @@ void BatchScript::WriteBuffered() {
   if (buffer_.empty()) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
   // A chunk that cannot be written is lost; the run goes on and reports it at its end.
-  if (!dos_.Write(file_.handle(), std::span(bytes, buffer_.size())).ok()) write_failed_ = true;
+  NoteWriteError(dos_.Write(file_.handle(), std::span(bytes, buffer_.size())));
   buffer_.clear();
+}
+
+void BatchScript::NoteWriteError(dos::DosStatus status) {
+  if (!status.ok() && !write_error_) write_error_ = status.error();
 }
 
 void BatchScript::Finish() {
   WriteBuffered();
   // A plan with lines missing must not be run: the file is left empty instead.
-  if (write_failed_) dos_.Truncate(file_.handle());
-  if (!file_.Close().ok()) write_failed_ = true;
+  if (WriteFailed()) dos_.Truncate(file_.handle());
+  NoteWriteError(file_.Close());
 }
 
 }  // namespace planner

@@ -40,8 +40,9 @@ constexpr size_t kSkippedIndexPathLength = 1;
 // How many records ahead of the walk a chunk of hints may begin.
 constexpr int32_t kHintLead = 48;
 
-// A cursor placement off the screen fails as an illegal function call.
+// A cursor placement off the screen fails as an illegal function call of the console device.
 constexpr dos::DosError kOffScreen{dos::DosFailure::kInvalidFunction};
+constexpr std::string_view kConsoleDevice = "CON";
 
 }  // namespace
 
@@ -57,36 +58,48 @@ RunDriver::RunDriver(const RunContext& context)
 int RunDriver::Run() {
   try {
     console_.Clear();
-    StepSucceeded(batch_.CreateBatchScript());
+    StepSucceeded(batch_.CreateBatchScript(), kBatchScriptName);
     ShowBannerAndHeader();
     TakeCommandLine();
     area_file_.OpenAreaFile(command_text_);
     regime_ = FailureRegime::kErrorSkip;
     WalkAreas();
-    StepSucceeded(area_file_.CloseAreaFile());
+    StepSucceeded(area_file_.CloseAreaFile(), farea::kAreaFileName);
     BlankRestOfTable();
     ShowCount();
     PlaceCursor(report_row_ + kFinalRowBelow, 1);
     return EndRun();
   } catch (const UntrappedFailure& failure) {
     ReportUntrappedFailure(console_, keyboard_, failure.error.Message());
-    batch_.Finish();
+    failed_files_.push_back({std::string(failure.file), failure.error});
+    FinishBatchScript();
     return kUntrappedFailureStatus;
   } catch (const farea::AreaFileNotOpened&) {
-    batch_.Finish();
+    FinishBatchScript();
     return kOpeningFailedStatus;
   }
 }
 
-bool RunDriver::StepSucceeded(dos::DosStatus status) {
+bool RunDriver::StepSucceeded(dos::DosStatus status, std::string_view file) {
   if (status.ok()) return true;
-  if (regime_ == FailureRegime::kUntrapped) throw UntrappedFailure{status.error()};
+  if (regime_ == FailureRegime::kUntrapped) throw UntrappedFailure{status.error(), file};
   return false;
+}
+
+void RunDriver::NoteRecordLost(dos::DosError error) {
+  ++records_lost_;
+  if (!first_read_error_) first_read_error_ = error;
+}
+
+void RunDriver::FinishBatchScript() {
+  batch_.Finish();
+  if (batch_.WriteFailed())
+    failed_files_.push_back({std::string(kBatchScriptName), batch_.WriteError()});
 }
 
 bool RunDriver::PlaceCursor(int32_t row, int column) {
   if (console_.PlaceCursor(static_cast<int>(row), column)) return true;
-  return StepSucceeded(kOffScreen);
+  return StepSucceeded(kOffScreen, kConsoleDevice);
 }
 
 void RunDriver::ShowBannerAndHeader() {
@@ -117,13 +130,14 @@ void RunDriver::TakeCommandLine() {
 void RunDriver::WalkAreas() {
   areas_to_revise_ = 0;
   dos::DosResult<int64_t> length = area_file_.Length();
-  if (StepSucceeded(length.ok() ? dos::DosStatus(dos::DosOk{}) : length.error())) {
+  if (StepSucceeded(length.ok() ? dos::DosStatus(dos::DosOk{}) : length.error(),
+                    farea::kAreaFileName)) {
     record_count_ = static_cast<int32_t>(
         std::min<int64_t>(length.value() / static_cast<int64_t>(farea::kRecordSize),
                           std::numeric_limits<int32_t>::max()));
   } else {
     // Not one record can be counted, so none is read: the run must not pass for complete.
-    ++records_lost_;
+    NoteRecordLost(length.error());
   }
   report_row_ = kFirstReportRow;
   // A wide counter, so that the walk ends even when the count is the largest 32-bit value.
@@ -133,9 +147,10 @@ void RunDriver::WalkAreas() {
 
 void RunDriver::ExamineArea(int32_t record_number) {
   area_number_ = record_number;
-  if (!StepSucceeded(area_file_.ReadAreaRecord(area_number_))) {
+  if (const dos::DosStatus read = area_file_.ReadAreaRecord(area_number_);
+      !StepSucceeded(read, farea::kAreaFileName)) {
     // A record that cannot be read is passed over, never examined with stale fields.
-    ++records_lost_;
+    NoteRecordLost(read.error());
     return;
   }
   if (area_number_ <= 0) return;
@@ -218,7 +233,7 @@ void RunDriver::ShowCount() {
 }
 
 int RunDriver::EndRun() {
-  batch_.Finish();
+  FinishBatchScript();
   if (!batch_.WriteFailed() && records_lost_ == 0) return kSuccessStatus;
   // Whatever went missing, the user must not take the run for a complete one.
   if (batch_.WriteFailed()) {
@@ -231,6 +246,8 @@ int RunDriver::EndRun() {
     console_.Print(command_text_);
     console_.Print(farea::kAreaFileName);
     console_.EndLine();
+    failed_files_.push_back(
+        {command_text_ + std::string(farea::kAreaFileName), *first_read_error_});
   }
   return kIncompleteStatus;
 }

@@ -61,7 +61,6 @@ Kept KeptOf(const fs::path& file) {
 
 TEST(BatchOwnerTest, TheReplacementKeepsOwnerGroupAndModeAsFarAsTheRunnerMayGiveThem) {
   KORMAK_REQUIRE_OTHER_USERS();
-  const host_tests::OtherUserRuns runs;
   const struct {
     const char* what;
     mode_t old_mode;
@@ -82,7 +81,7 @@ TEST(BatchOwnerTest, TheReplacementKeepsOwnerGroupAndModeAsFarAsTheRunnerMayGive
     SCOPED_TRACE(c.what);
     const SharedBoard board;
     const fs::path batch = board.OldPlan(2001, 3000, c.old_mode);
-    const run_tests::ProcessResult result = runs.Run(c.runner, board.dir.path());
+    const run_tests::ProcessResult result = host_tests::RunAsOtherUser(c.runner, board.dir.path());
     EXPECT_EQ(result.status, 0) << result.output << result.errors;
     EXPECT_EQ(board.dir.Read("kormakx.bat"), testing_support::AreaCommands(1));
     const Kept kept = KeptOf(batch);
@@ -91,7 +90,7 @@ TEST(BatchOwnerTest, TheReplacementKeepsOwnerGroupAndModeAsFarAsTheRunnerMayGive
     EXPECT_EQ(kept.mode, c.expected.mode) << std::oct << kept.mode;
     // The owner's next run still writes its plan over whatever the file holds.
     std::ofstream(batch, std::ios::binary | std::ios::trunc) << "ECHO not yet\r\n";
-    const run_tests::ProcessResult next = runs.Run(kOwner, board.dir.path());
+    const run_tests::ProcessResult next = host_tests::RunAsOtherUser(kOwner, board.dir.path());
     EXPECT_EQ(next.status, 0) << next.output << next.errors;
     EXPECT_EQ(board.dir.Read("kormakx.bat"), testing_support::AreaCommands(1));
     EXPECT_EQ(host_tests::TemporaryFiles(board.dir.path()), std::vector<std::string>{});
@@ -107,7 +106,6 @@ std::optional<std::string> Attribute(const fs::path& file, const char* name) {
 
 TEST(BatchOwnerTest, TheReplacementKeepsTheExtendedAttributesTheRunnerMayReadAndSet) {
   KORMAK_REQUIRE_OTHER_USERS();
-  const host_tests::OtherUserRuns runs;
   const struct {
     const char* what;
     Identity runner;
@@ -127,7 +125,7 @@ TEST(BatchOwnerTest, TheReplacementKeepsTheExtendedAttributesTheRunnerMayReadAnd
         GTEST_SKIP() << "this file system refuses " << name << ": " << std::strerror(errno);
       }
     }
-    const run_tests::ProcessResult result = runs.Run(c.runner, board.dir.path());
+    const run_tests::ProcessResult result = host_tests::RunAsOtherUser(c.runner, board.dir.path());
     EXPECT_EQ(result.status, 0) << result.output << result.errors;
     EXPECT_EQ(board.dir.Read("kormakx.bat"), testing_support::AreaCommands(1));
     EXPECT_EQ(Attribute(batch, "user.kormak.origin"), "board");

@@ -34,17 +34,16 @@ struct StickyBoard {
 
 TEST(BatchRenameFailureTest, ARenameRefusedInAStickyDirectoryEmptiesTheOldPlanInPlace) {
   KORMAK_REQUIRE_OTHER_USERS();
-  const host_tests::OtherUserRuns runs;
   const StickyBoard board;
   const fs::path batch = board.dir.Write("kormakx.bat", kOldPlan);
   ASSERT_EQ(chown(batch.c_str(), 2001, 2001), 0);
   fs::permissions(batch, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                              ~fs::perms::others_exec);
-  const run_tests::ProcessResult result = runs.Run(kRunner, board.dir.path());
+  const run_tests::ProcessResult result = host_tests::RunAsOtherUser(kRunner, board.dir.path());
   EXPECT_EQ(result.status, 1);
   // The screen is the one of any failed write.
   EXPECT_NE(result.output.find("\r\nError Writing: kormakx.bat\r\n"), std::string::npos);
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors, "kormak: kormakx.bat: Permission denied\n");
   EXPECT_EQ(board.dir.Read("kormakx.bat"), "");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(batch)));
   EXPECT_EQ(host_tests::TemporaryFiles(board.dir.path()), std::vector<std::string>{});
@@ -52,17 +51,17 @@ TEST(BatchRenameFailureTest, ARenameRefusedInAStickyDirectoryEmptiesTheOldPlanIn
 
 TEST(BatchRenameFailureTest, ALinkThatCannotBeReplacedIsNamedAsStaleAndItsTargetKeptAsItWas) {
   KORMAK_REQUIRE_OTHER_USERS();
-  const host_tests::OtherUserRuns runs;
   const StickyBoard board;
   const fs::path target = board.dir.Write("plan.txt", kOldPlan);
   fs::permissions(target, fs::perms::all);
   const fs::path link = board.dir.path() / "kormakx.bat";
   fs::create_symlink("plan.txt", link);
   ASSERT_EQ(lchown(link.c_str(), 2001, 2001), 0);
-  const run_tests::ProcessResult result = runs.Run(kRunner, board.dir.path());
+  const run_tests::ProcessResult result = host_tests::RunAsOtherUser(kRunner, board.dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("\r\nError Writing: kormakx.bat\r\n"), std::string::npos);
   EXPECT_EQ(result.errors,
+            "kormak: kormakx.bat: Permission denied\n"
             "kormak: ./kormakx.bat: holds an earlier plan, not emptied: Too many levels of "
             "symbolic links\n");
   EXPECT_EQ(board.dir.Read("plan.txt"), kOldPlan);
@@ -95,7 +94,7 @@ TEST(BatchRenameFailureTest, ABindMountedBatchFileIsEmptiedInPlace) {
   }
   EXPECT_EQ(results.Read("status"), "1\n");
   EXPECT_NE(results.Read("stdout").find("\r\nError Writing: kormakx.bat\r\n"), std::string::npos);
-  EXPECT_EQ(results.Read("stderr"), "");
+  EXPECT_EQ(results.Read("stderr"), "kormak: kormakx.bat: Device I/O error\n");
   EXPECT_EQ(testing_support::ReadFile(mounted), "");
   EXPECT_EQ(results.Read("listing").find(".kormakx"), std::string::npos);
 }

@@ -212,6 +212,7 @@ TEST(BatchReplacementTest, AFullDiskEndsWithErrorWritingAndAnEmptyBatchFile) {
     RecordProperty("full disk", "a 32 MiB tmpfs, filled but for 16 KiB");
     EXPECT_EQ(results.Read("status"), "1\n");
     EXPECT_NE(results.Read("stdout").find("Error Writing: kormakx.bat"), std::string::npos);
+    EXPECT_EQ(results.Read("stderr"), "kormak: kormakx.bat: Disk full\n");
     const std::string batch = results.Read("batch");
     EXPECT_TRUE(batch.empty()) << "kormakx.bat holds " << batch.size() << " bytes";
     EXPECT_EQ(results.Read("listing").find(".kormakx"), std::string::npos);

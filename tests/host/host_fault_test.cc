@@ -74,11 +74,11 @@ TEST(HostFaultTest, ADirectoryTheUserMayNotSearchIsNamedAndTheRunEndsWithStatusO
 TEST(HostFaultTest, ARunWithNoThreadToSpareWalksWithoutHelpers) {
   KORMAK_REQUIRE_TOOL("prlimit");
   std::vector<std::string> runner = {"prlimit", "--nproc=1"};
-  if (geteuid() == 0) {
+  const bool as_root = geteuid() == 0;
+  if (as_root) {
     // Root is not held to the limit: the run is made as nobody.
     KORMAK_REQUIRE_TOOL("setpriv");
-    runner.insert(runner.begin(),
-                  {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    runner.insert(runner.begin(), run_tests::kAsNobody.begin(), run_tests::kAsNobody.end());
   }
   // The sanitizer build's leak check needs a thread of its own at the end, which the limit
   // refuses as well.
@@ -95,8 +95,8 @@ TEST(HostFaultTest, ARunWithNoThreadToSpareWalksWithoutHelpers) {
   dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
   fs::permissions(dir.path(), fs::perms::all);
   fs::permissions(dir.path() / "kormakx.bat", fs::perms::all);
-  const ProcessResult result =
-      run_tests::RunKormak(dir.path(), {}, environment, {.runner = runner});
+  const ProcessResult result = run_tests::RunKormak(dir.path(), {}, environment,
+                                                    {.runner = runner, .as_other_user = as_root});
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.errors, "");

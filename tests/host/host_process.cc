@@ -8,9 +8,8 @@ namespace host_tests {
 
 run_tests::ProcessResult RunAsOrdinaryUser(const std::filesystem::path& directory) {
   if (geteuid() != 0) return run_tests::RunKormak(directory, {}, kInUtc);
-  return run_tests::RunKormak(
-      directory, {}, kInUtc,
-      {.runner = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"}});
+  return run_tests::RunKormak(directory, {}, kInUtc,
+                              {.runner = run_tests::kAsNobody, .as_other_user = true});
 }
 
 std::vector<std::string> TemporaryFiles(const std::filesystem::path& directory) {

@@ -6,15 +6,8 @@ namespace host_tests {
 
 namespace fs = std::filesystem;
 
-OtherUserRuns::OtherUserRuns() {
-  fs::permissions(place_.path(), fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
-  fs::copy_file(KORMAK_BINARY, place_.path() / "kormak");
-}
-
-run_tests::ProcessResult OtherUserRuns::Run(const Identity& identity, const fs::path& directory,
-                                            const std::vector<std::string>& arguments) const {
+run_tests::ProcessResult RunAsOtherUser(const Identity& identity, const fs::path& directory,
+                                        const std::vector<std::string>& arguments) {
   std::vector<std::string> runner = {"setpriv", "--reuid=" + std::to_string(identity.user),
                                      "--regid=" + std::to_string(identity.group)};
   if (identity.other_groups.empty()) {
@@ -28,7 +21,7 @@ run_tests::ProcessResult OtherUserRuns::Run(const Identity& identity, const fs::
     runner.push_back(groups);
   }
   return run_tests::RunKormak(directory, arguments, kInUtc,
-                              {.runner = runner, .binary = place_.path() / "kormak"});
+                              {.runner = runner, .as_other_user = true});
 }
 
 }  // namespace host_tests

@@ -1,5 +1,5 @@
-// kormak run as another user and group (setpriv, as root), from a copy of the binary that
-// user can reach: the build may lie in a directory only its owner may enter.
+// kormak run as another user and group (setpriv, as root), from the copy of the binary that
+// any user can reach: the build may lie in a directory only its owner may enter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 
 #include "tests/run/kormak_process.h"
 #include "tests/support/required_tool.h"
-#include "tests/support/temp_dir.h"
 
 namespace host_tests {
 
@@ -22,17 +21,9 @@ struct Identity {
   std::vector<gid_t> other_groups = {};
 };
 
-class OtherUserRuns {
- public:
-  // Copies the binary into a directory everyone may enter.
-  OtherUserRuns();
-
-  run_tests::ProcessResult Run(const Identity& identity, const std::filesystem::path& directory,
-                               const std::vector<std::string>& arguments = {}) const;
-
- private:
-  testing_support::TempDir place_;
-};
+run_tests::ProcessResult RunAsOtherUser(const Identity& identity,
+                                        const std::filesystem::path& directory,
+                                        const std::vector<std::string>& arguments = {});
 
 }  // namespace host_tests
 

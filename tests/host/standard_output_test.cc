@@ -62,14 +62,17 @@ TEST(StandardOutputTest, AReportThatCouldNotBeWrittenIsAFailureNamedOnStandardEr
   }
 }
 
-// The untrapped failure keeps its status when its report is lost too.
+// The untrapped failure keeps its status when its report is lost too; standard error still
+// names the file and the lost report.
 TEST(StandardOutputTest, AnUntrappedFailureStillEndsWith255) {
   const testing_support::TempDir dir;
   dir.MakeDir("kormakx.bat");
   const ProcessResult result =
       run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc, {.output = Output::kFullDevice});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.errors, "kormak: standard output: No space left on device\n");
+  EXPECT_EQ(result.errors,
+            "kormak: kormakx.bat: Path/File access error\n"
+            "kormak: standard output: No space left on device\n");
 }
 
 TEST(StandardOutputTest, AnOrdinaryRunWritesNothingOnStandardError) {

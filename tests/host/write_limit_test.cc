@@ -33,7 +33,7 @@ TEST(WriteLimitTest, AFileSizeLimitReachedByThePlanEndsWithErrorWritingAndAnEmpt
       run_tests::RunKormak(dir.path(), {}, host_tests::kInUtc, {.runner = runner});
   EXPECT_EQ(result.status, 1) << "a status of 153 is an end by SIGXFSZ";
   EXPECT_NE(result.output.find("Error Writing: kormakx.bat"), std::string::npos);
-  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.errors, "kormak: kormakx.bat: Disk full\n");
   EXPECT_EQ(dir.Read("kormakx.bat"), "");
   EXPECT_EQ(host_tests::TemporaryFiles(dir.path()), std::vector<std::string>{});
 }

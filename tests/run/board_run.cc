@@ -26,7 +26,12 @@ void BoardRun::LayOut(std::string_view description, const tools::BoardOptions& o
 int BoardRun::Run(std::string_view command_tail) {
   // Small as they are, the test boards are looked up ahead when a width asks for it.
   planner::RunDriver driver({console_, dos_, keyboard_, std::string(command_tail), 0});
-  return driver.Run();
+  const int status = driver.Run();
+  failed_files_.clear();
+  for (const planner::FailedFile& failed : driver.FailedFiles()) {
+    failed_files_.push_back(failed.name + ": " + std::string(failed.error.Message()));
+  }
+  return status;
 }
 
 std::vector<std::string> BoardRun::ShownRows() const {

@@ -45,6 +45,8 @@ class BoardRun {
   testing_support::FaultyDos& Dos() { return dos_; }
   const dos::HostDos& Host() const { return host_dos_; }
   UnpressedKeyboard& Keyboard() { return keyboard_; }
+  // The files the last run named as failed, each as "name: reason".
+  const std::vector<std::string>& FailedFiles() const { return failed_files_; }
 
  private:
   testing_support::TempDir dir_;
@@ -52,6 +54,7 @@ class BoardRun {
   testing_support::FaultyDos dos_;
   console::Console console_;
   UnpressedKeyboard keyboard_;
+  std::vector<std::string> failed_files_;
 };
 
 // Rows of a screen model as shown: cells never written show as blanks, trailing blanks dropped.

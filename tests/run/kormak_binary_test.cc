@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/usage_text.h"
 #include "tests/run/kormak_process.h"
 #include "tests/support/expected_batch.h"
 #include "tests/support/scoped_variable.h"
@@ -277,6 +278,7 @@ TEST_F(KormakBinaryTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.output,
             "\r\nPath/File access error in line 0 of module KORMAK   at address 0000:0000\r\n");
+  EXPECT_EQ(result.errors, "kormak: kormakx.bat: Path/File access error\n");
 }
 
 // The batch file is a new file renamed over the name: a link of that name is replaced, its
@@ -353,6 +355,69 @@ TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: kormak", 0), 0u);
   EXPECT_FALSE(board_.Exists("kormakx.bat"));
+}
+
+// GNU's options beside DOS's help switch: the help, the version and an option not known are
+// answered without a run and leave kormakx.bat alone; a "-" and letters, and every argument
+// after "--", name a directory.
+TEST_F(KormakBinaryTest, OptionsAreAnsweredWithoutARunAndOtherArgumentsNameTheDirectory) {
+  LayOut(kTypicalBoard, {.farea_path = "-bbs/FAREA.DAT"});
+  for (const char* copy : {"--bbs", "-h"}) {
+    board_.MakeDir(copy);
+    std::filesystem::copy_file(board_.path() / "-bbs/FAREA.DAT",
+                               board_.path() / copy / "FAREA.DAT");
+  }
+  const auto unrecognized = [](const std::string& option) {
+    return "kormak: unrecognized option '" + option +
+           "'\nTry 'kormak --help' for more information.\n";
+  };
+  const std::string help(app::kUsageText);
+  const std::string version(app::kVersionText);
+  const std::string not_opened = kHeader + kNewLine + "Error Opening: ";
+  const std::string kept = "DUNVREL /F:9\r\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+    std::string errors;
+    std::optional<std::string> batch;  // none: kormakx.bat is not touched
+  } cases[] = {
+      {{"-h"}, 0, help, "", {}},
+      {{"--help"}, 0, help, "", {}},
+      {{"/?"}, 0, help, "", {}},
+      {{"-bbs", "/?"}, 0, help, "", {}},
+      {{"--version"}, 0, version, "", {}},
+      {{"--version", "--bogus"}, 0, version, "", {}},
+      {{"--bogus"}, 2, "", unrecognized("--bogus"), {}},
+      {{"--a"}, 2, "", unrecognized("--a"), {}},
+      {{"--help=all"}, 2, "", unrecognized("--help=all"), {}},
+      {{"-bbs", "--bogus"}, 2, "", unrecognized("--bogus"), {}},
+      {{"--bogus", "--help"}, 2, "", unrecognized("--bogus"), {}},
+      {{"-bbs", "/A"}, 0, kTypicalStream, "", AreaCommands(2, true)},
+      {{"-H"}, 0, kTypicalStream, "", AreaCommands(2)},
+      {{"--", "-h", "/A"}, 0, kTypicalStream, "", AreaCommands(2, true)},
+      {{"--", "--bbs"}, 0, kTypicalStream, "", AreaCommands(2)},
+      {{"-bbs", "--", "/A"}, 0, kTypicalStream, "", AreaCommands(2, true)},
+      {{"--", "--"}, 0, not_opened + "--\\FAREA.DAT" + kNewLine, "", ""},
+      {{"-x"}, 0, not_opened + "-X\\FAREA.DAT" + kNewLine, "", ""},
+      {{"-"}, 0, not_opened + "-\\FAREA.DAT" + kNewLine, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const std::filesystem::path batch = board_.Write("kormakx.bat", kept);
+    testing_support::SetModificationTime(batch, testing_support::LocalTime(1995, 6, 1, 12, 0, 0));
+    const auto written = std::filesystem::last_write_time(batch);
+    const ProcessResult result = Run(c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    if (c.batch) {
+      EXPECT_EQ(Batch(), *c.batch);
+    } else {
+      EXPECT_EQ(Batch(), kept);
+      EXPECT_EQ(std::filesystem::last_write_time(batch), written) << "kormakx.bat was touched";
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "tests/support/argument_pointers.h"
@@ -38,6 +39,24 @@ bool SetUpOutput(Output output, const std::filesystem::path& file) {
   return false;
 }
 
+// The copy of the binary that runs as another user, made once per test program in a directory
+// of its own that anyone may enter, and removed with it at the program's end.
+const std::string& BinaryAnyoneMayRun() {
+  namespace fs = std::filesystem;
+  static const testing_support::TempDir directory;
+  static const std::string copy = [] {
+    const fs::path path = directory.path() / "kormak";
+    fs::copy_file(KORMAK_BINARY, path);
+    const fs::perms anyone_may_run = fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec;
+    fs::permissions(directory.path(), anyone_may_run);
+    fs::permissions(path, anyone_may_run);
+    return path.string();
+  }();
+  return copy;
+}
+
 }  // namespace
 
 ProcessResult RunKormak(const std::filesystem::path& directory,
@@ -47,7 +66,7 @@ ProcessResult RunKormak(const std::filesystem::path& directory,
   const std::filesystem::path output = capture.path() / "stdout";
   const std::filesystem::path errors = capture.path() / "stderr";
   std::vector<std::string> argv = options.runner;
-  argv.push_back(options.binary.empty() ? KORMAK_BINARY : options.binary.string());
+  argv.push_back(options.as_other_user ? BinaryAnyoneMayRun() : KORMAK_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environment;
   std::vector<char*> argv_pointers = testing_support::ArgumentPointers(argv);

@@ -11,6 +11,11 @@
 
 namespace run_tests {
 
+// A runner that starts kormak as nobody, for a test run as root, which passes every permission
+// check.
+inline const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                                   "--clear-groups"};
+
 // Where the binary's standard output goes.
 enum class Output { kFile, kClosed, kFullDevice, kClosedPipe };
 
@@ -18,8 +23,9 @@ struct RunOptions {
   Output output = Output::kFile;
   // A command found on PATH that starts kormak (setpriv or prlimit with their options).
   std::vector<std::string> runner = {};
-  // The binary run, when not the one built (a copy another user may reach).
-  std::filesystem::path binary = {};
+  // The runner starts kormak as another user, who may not reach the build tree (a clone in a
+  // directory only its owner may enter): kormak is run from a copy anyone may run.
+  bool as_other_user = false;
   // Called with the process id once kormak has started; the run is waited for after it.
   std::function<void(int)> while_running = {};
   // A process group of its own, whose parent is in another: only there does a stop signal stop

@@ -175,6 +175,7 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
     std::vector<std::string> rows;
     int cursor_row;
     std::string batch;
+    std::vector<std::string> failed_files;
   } cases[] = {
       // The read of the records from 65 on fails: ahead of the walk (the second read), then
       // when the walk comes to them. Were area 65 examined with the fields left in the buffer,
@@ -188,7 +189,8 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
        Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true), "", "",
              "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
        11,
-       AreaCommands(64)},
+       AreaCommands(64),
+       {"FAREA.DAT: Device I/O error"}},
       {"a file whose length cannot be asked is left unread",
        DueAreas(2),
        "FAREA.DAT",
@@ -197,7 +199,8 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
        Rows(
            {"Korvex v1.1", kSubtitle, "", kHeading, kRule, "", "", "", "Error Reading: FAREA.DAT"}),
        10,
-       UpToDateBatch()},
+       UpToDateBatch(),
+       {"FAREA.DAT: Device I/O error"}},
       {"a failed write and a lost record, reported at the final cursor",
        DueAreas(2),
        "areas/FAREA.DAT",
@@ -208,7 +211,8 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
              "Number of Index Areas to Revise: 1", "Error Writing: kormakx.bat",
              "Error Reading: C:\\AREAS   \\FAREA.DAT"}),
        12,
-       ""},
+       "",
+       {"kormakx.bat: Disk full", "C:\\AREAS   \\FAREA.DAT: Device I/O error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +224,7 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(run.Run(c.tail), 1);
     ExpectScreen(run, c.rows, c.cursor_row, 1);
     EXPECT_EQ(run.Batch(), c.batch);
+    EXPECT_EQ(run.FailedFiles(), c.failed_files);
   }
 }
 
@@ -235,6 +240,7 @@ TEST(RunScreenTest, AScriptThatCannotBeCreatedEndsWithTheUntrappedReport) {
     if (interactive) rows.insert(rows.end(), {"", "Hit any key to return to system"});
     ExpectScreen(run, Rows(rows), interactive ? 5 : 3, 1);
     EXPECT_EQ(run.Keyboard().waits, interactive ? 1 : 0);
+    EXPECT_EQ(run.FailedFiles(), std::vector<std::string>{"kormakx.bat: Path/File access error"});
   }
 }
 

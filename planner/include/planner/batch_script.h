@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,16 +36,19 @@ class BatchScript {
   // or empty when a line could not be written.
   void Finish();
   // Whether any line could not be written (or the closing reported a failure).
-  bool WriteFailed() const { return write_failed_; }
+  bool WriteFailed() const { return write_error_.has_value(); }
+  // The first failure that met the writing, when WriteFailed.
+  dos::DosError WriteError() const { return *write_error_; }
 
  private:
   void AppendLine(std::string_view text, std::string_view number);
   void WriteBuffered();
+  void NoteWriteError(dos::DosStatus status);
 
   dos::DosServices& dos_;
   dos::DosFile file_;
   std::string buffer_;
-  bool write_failed_ = false;
+  std::optional<dos::DosError> write_error_;
 };
 
 }  // namespace planner

@@ -13,6 +13,8 @@ constexpr int kIncompleteStatus = 1;
 // lookup failed for a reason other than a missing name, or the host ran out of what the run
 // needs (memory, threads).
 constexpr int kHostFailureStatus = 1;
+// An option the program does not know: nothing was run.
+constexpr int kUsageStatus = 2;
 // The drives could not be set up (a DOSBox configuration line that is not read): the run did
 // not start.
 constexpr int kDriveSetupStatus = 2;

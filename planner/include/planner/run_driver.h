@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ namespace planner {
 // threads would cost it more than the lookups they could take ahead.
 constexpr int32_t kFewestRecordsLookedAhead = 256;
 
+// A file the run could not create, write or read whole, and the DOS failure that met it: what
+// standard error names beside the report on the screen.
+struct FailedFile {
+  std::string name;
+  dos::DosError error;
+};
+
 struct RunContext {
   console::Console& console;
   dos::DosServices& dos;
@@ -39,6 +47,8 @@ class RunDriver {
   // The whole run, once; returns the exit status. An exception that escapes a step (an end
   // that is none of the run's own) goes on to the caller, with kormakx.bat left as it was.
   int Run();
+  // The files that failed in the run, in the order they failed.
+  const std::vector<FailedFile>& FailedFiles() const { return failed_files_; }
 
  private:
   // Until FAREA.DAT is open a failing step ends the run with the untrapped-failure report;
@@ -46,10 +56,14 @@ class RunDriver {
   enum class FailureRegime { kUntrapped, kErrorSkip };
   struct UntrappedFailure {
     dos::DosError error;
+    std::string_view file;
   };
 
-  // Every step that can fail goes through here; true when it succeeded.
-  bool StepSucceeded(dos::DosStatus status);
+  // Every step that can fail goes through here; true when it succeeded. `file` is what failed.
+  bool StepSucceeded(dos::DosStatus status, std::string_view file);
+  // A record not read: the walk goes on without it, and the run is not complete.
+  void NoteRecordLost(dos::DosError error);
+  void FinishBatchScript();
   bool PlaceCursor(int32_t row, int column);
 
   void ShowBannerAndHeader();
@@ -80,6 +94,8 @@ class RunDriver {
   int32_t report_row_ = 0;
   int32_t areas_to_revise_ = 0;
   int32_t records_lost_ = 0;
+  std::optional<dos::DosError> first_read_error_;
+  std::vector<FailedFile> failed_files_;
   std::string stamp_text_;  // the answer of the last lookup, before its conversion
   ConvertedStamp list_stamp_;
   ConvertedStamp index_stamp_;

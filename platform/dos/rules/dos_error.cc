@@ -79,6 +79,7 @@ DosError DosErrorOf(HostError error) {
     case std::errc::no_such_device:
       return {DosFailure::kDeviceUnavailable};
     case std::errc::no_space_on_device:
+    case std::errc::file_too_large:  // a file-size limit: DOS has none but a full disk
       return {DosFailure::kDiskFull};
     default:
       return {DosFailure::kDeviceIo};
