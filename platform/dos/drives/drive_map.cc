@@ -1,11 +1,12 @@
 #include "dos/drive_map.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "dos/dos_name.h"
 #include "dos/dosbox_config.h"
 #include "dos/host/host_drives.h"
+#include "dos/host/host_environment.h"
 
 extern char** environ;
 
@@ -20,11 +21,12 @@ constexpr std::string_view kDriveVariablePrefix = "KORVEX_DRIVE_";
 
 DriveSetup DrivesFromEnvironment() {
   DriveSetup setup;
-  const char* configuration = std::getenv(kConfigurationVariable);
-  if (configuration != nullptr && *configuration != '\0') {
-    DosboxMounts mounts = MountsFromConfigurationFiles(configuration);
-    if (!mounts.ok()) return {{}, std::move(mounts.refusal)};
+  const std::optional<std::string> configuration = HostVariable(kConfigurationVariable);
+  if (configuration && !configuration->empty()) {
+    DosboxMounts mounts = MountsFromConfigurationFiles(*configuration);
+    if (!mounts.ok()) return {{}, {}, std::move(mounts.refusal)};
     setup.drives = std::move(mounts.drives);
+    setup.image_drives = std::move(mounts.image_drives);
   } else {
     setup.drives = HostDefaultDrives();
   }
@@ -37,6 +39,7 @@ DriveSetup DrivesFromEnvironment() {
     const char letter = ToUpperAscii(text[0]);
     if (letter < 'A' || letter > 'Z') continue;
     setup.drives[letter] = std::string(text.substr(2));
+    setup.image_drives.erase(letter);
   }
   return setup;
 }
