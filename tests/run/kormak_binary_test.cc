@@ -333,8 +333,8 @@ TEST_F(KormakBinaryTest, AConfigurationLineThatIsNotReadStopsTheRunBeforeItStart
   LayOut(kTypicalBoard);
   const std::string configuration =
       board_
-          .Write("dosbox.conf", "[autoexec]\nmount c " + board_.path().string() +
-                                    "\nimgmount d board.iso -t iso\n")
+          .Write("dosbox.conf",
+                 "[autoexec]\nmount c " + board_.path().string() + "\nmount d board.iso -t iso\n")
           .string();
   const ProcessResult result = Run({}, {"KORVEX_DOSBOX_CONF=" + configuration});
   EXPECT_EQ(result.status, 2);
