@@ -198,11 +198,14 @@ TEST_F(ConfigurationTest, DriveVariablesWinOverTheConfigurationAndCIsNoLongerThe
   c_drive.emplace("KORVEX_DRIVE_C", std::nullopt);
   const ScopedVariable e_drive("KORVEX_DRIVE_E", tree_.Path() + "/bbs");
   const ScopedVariable f_drive("KORVEX_DRIVE_F", tree_.Path() + "/game");
+  const ScopedVariable h_drive("KORVEX_DRIVE_h", tree_.Path() + "/dosgames");  // any case
+  const ScopedVariable i_drive("KORVEX_DRIVE_I", "");                          // counts as not set
   dos::DriveSetup setup = dos::DrivesFromEnvironment();
   EXPECT_TRUE(setup.ok()) << setup.refusal;
   EXPECT_EQ(setup.drives, (dos::DriveMap{{'D', tree_.Path() + "/cd"},
                                          {'E', tree_.Path() + "/bbs"},
-                                         {'F', tree_.Path() + "/game"}}));
+                                         {'F', tree_.Path() + "/game"},
+                                         {'H', tree_.Path() + "/dosgames"}}));
   // A variable's letter is no image any more; the other image still says so.
   ASSERT_EQ(setup.image_drives.size(), 1u);
   EXPECT_TRUE(setup.image_drives.at('G').starts_with(configuration.string() + ":5: "));
