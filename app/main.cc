@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
     return planner::kDriveSetupStatus;
   }
   const dos::LookaheadWidth lookahead = LookaheadFromEnvironment();
+  const std::map<char, std::string> image_drives = std::move(drives.image_drives);
   dos::HostDos dos(std::move(drives.drives), ".", lookahead);
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
@@ -70,6 +72,10 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
        FewestRecordsLookedAhead(lookahead)});
   int status = driver.Run();
   console->Flush();
+  // A disk image's drive is no drive here: where the board named one, the line that made it so.
+  for (const auto& [letter, line] : image_drives) {
+    if (dos.AskedForUnmappedDrive(letter)) app::ReportOnStandardError(line);
+  }
   // The DOS report on the screen names no file; standard error names it as GNU tools do.
   for (const planner::FailedFile& failed : driver.FailedFiles()) {
     app::ReportFailure(app::QuotedName(failed.name), failed.error.Message());

@@ -102,6 +102,10 @@ DataSegment& HostDos::Memory() {
   return state_->memory;
 }
 
+bool HostDos::AskedForUnmappedDrive(char letter) const {
+  return state_->resolver.AskedForUnmappedDrive(letter);
+}
+
 const std::vector<HostFault>& HostDos::HostFaults() const {
   return state_->resolver.Faults().All();
 }

@@ -60,15 +60,18 @@ TEST(StandardErrorTest, AHostPathIsQuotedAsGnuToolsQuoteAFileName) {
 
 TEST(StandardErrorTest, AConfigurationsWordsAndNamesFromTheEnvironmentShowNoControlByte) {
   const testing_support::TempDir dir;
-  const fs::path configuration =
-      dir.Write("dosbox.conf", "[autoexec]\nmount c \"/none\x1b]2;PWNED\a\x1b[2J\"\n");
+  const fs::path configuration = dir.Write("dosbox.conf",
+                                           "[autoexec]\nmount c \"/none\xe2\x80\xae"
+                                           "delif\"\n");
   const fs::path missing = dir.path() / "x\x1b]2;PWNED\a.conf";
   const struct {
     const char* what;
     std::string setting;
     std::string shown;  // a piece of the line
   } cases[] = {
-      {"a mount's directory", configuration.string(), R"(\033]2;PWNED\a\033[2J)"},
+      // A control byte in a line is refused before any word is quoted; a right-to-left mark
+      // in a missing directory's name is quoted with the name.
+      {"a mount's directory", configuration.string(), R"(none\342\200\256delif)"},
       {"the configuration's name", missing.string(), R"(x\033]2;PWNED\a.conf)"},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -335,14 +336,37 @@ TEST_F(KormakBinaryTest, AConfigurationLineThatIsNotReadStopsTheRunBeforeItStart
   LayOut(kTypicalBoard);
   const std::string configuration =
       board_
-          .Write("dosbox.conf", "[autoexec]\nmount c " + board_.path().string() +
-                                    "\nimgmount d board.iso -t iso\n")
+          .Write("dosbox.conf",
+                 "[autoexec]\nmount c " + board_.path().string() + "\nmount d board.iso -t iso\n")
           .string();
   const ProcessResult result = Run({}, {"KORVEX_DOSBOX_CONF=" + configuration});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors.rfind("kormak: " + configuration + ":3: ", 0), 0u) << result.errors;
   EXPECT_FALSE(board_.Exists("kormakx.bat"));
+}
+
+// A disk image's drive is no drive kormak reads: a board that names it is told once which line
+// made it so, a board that does not is told nothing.
+TEST_F(KormakBinaryTest, AnImageDriveIsNamedOnceWhereTheBoardNamesIt) {
+  LayOut(R"(
+On C | C:\A.LST | 1995-06-09 14:05:42 | C:\A.IDX | 1995-06-08 10:00:00
+On D | D:\B.LST | 1995-06-09 14:05:42 | D:\B.IDX | 1995-06-08 10:00:00
+On D | D:\C.LST | 1995-06-09 14:05:42 | D:\C.IDX | 1995-06-08 10:00:00
+)");
+  const std::string mounts = "[autoexec]\nmount c " + board_.path().string() + "\n";
+  const std::string with_d =
+      board_.Write("with-d.conf", mounts + "imgmount d cd.iso -t iso\n").string();
+  const std::string with_e =
+      board_.Write("with-e.conf", mounts + "imgmount e cd.iso -t iso\n").string();
+  const ProcessResult named = Run({}, {"KORVEX_DOSBOX_CONF=" + with_d});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.errors.rfind("kormak: " + with_d + ":3: ", 0), 0u) << named.errors;
+  EXPECT_EQ(std::count(named.errors.begin(), named.errors.end(), '\n'), 1) << named.errors;
+  EXPECT_EQ(board_.Read("kormakx.bat"), "DUNVREL /F:1\r\n");
+  const ProcessResult unnamed = Run({}, {"KORVEX_DOSBOX_CONF=" + with_e});
+  EXPECT_EQ(unnamed.status, 0);
+  EXPECT_EQ(unnamed.errors, "");
 }
 
 TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {

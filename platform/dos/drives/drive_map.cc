@@ -1,13 +1,11 @@
 #include "dos/drive_map.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
-#include "dos/dos_name.h"
 #include "dos/dosbox_config.h"
 #include "dos/host/host_drives.h"
-
-extern char** environ;
+#include "dos/host/host_environment.h"
 
 namespace dos {
 
@@ -15,28 +13,37 @@ namespace {
 
 constexpr char kConfigurationVariable[] = "KORVEX_DOSBOX_CONF";
 constexpr std::string_view kDriveVariablePrefix = "KORVEX_DRIVE_";
+constexpr char kLowerToUpper = 'a' - 'A';
+
+// KORVEX_DRIVE_<letter>, in capitals or else in lower case; nothing when neither is set or
+// both are empty.
+std::optional<std::string> DriveVariable(char letter) {
+  for (const char written : {letter, static_cast<char>(letter + kLowerToUpper)}) {
+    std::optional<std::string> value =
+        HostVariable(std::string(kDriveVariablePrefix) + std::string(1, written));
+    if (value && !value->empty()) return value;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
 DriveSetup DrivesFromEnvironment() {
   DriveSetup setup;
-  const char* configuration = std::getenv(kConfigurationVariable);
-  if (configuration != nullptr && *configuration != '\0') {
-    DosboxMounts mounts = MountsFromConfigurationFiles(configuration);
-    if (!mounts.ok()) return {{}, std::move(mounts.refusal)};
+  const std::optional<std::string> configuration = HostVariable(kConfigurationVariable);
+  if (configuration && !configuration->empty()) {
+    DosboxMounts mounts = MountsFromConfigurationFiles(*configuration);
+    if (!mounts.ok()) return {{}, {}, std::move(mounts.refusal)};
     setup.drives = std::move(mounts.drives);
+    setup.image_drives = std::move(mounts.image_drives);
   } else {
     setup.drives = HostDefaultDrives();
   }
-  for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
-    std::string_view text(*variable);
-    if (!text.starts_with(kDriveVariablePrefix)) continue;
-    text.remove_prefix(kDriveVariablePrefix.size());
-    // Exactly one letter, then "=", then a directory.
-    if (text.size() < 3 || text[1] != '=') continue;
-    const char letter = ToUpperAscii(text[0]);
-    if (letter < 'A' || letter > 'Z') continue;
-    setup.drives[letter] = std::string(text.substr(2));
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::optional<std::string> directory = DriveVariable(letter);
+    if (!directory) continue;
+    setup.drives[letter] = std::move(*directory);
+    setup.image_drives.erase(letter);
   }
   return setup;
 }

@@ -226,7 +226,10 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
   const DosError not_found{DosFailure::kPathNotFound};
   const std::string* base = spelling_.Base(path);
-  if (base == nullptr) return not_found;
+  if (base == nullptr) {
+    unmapped_drives_asked_ |= DriveBit(path.drive);
+    return not_found;
+  }
   ResolvedDirectory resolved{*base, path.drive == 0 && !path.rooted, false};
   bool exact = true;
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);

@@ -48,6 +48,8 @@ class HostDos : public DosServices {
   uint64_t DirectoryListingsRead() const;
   // The lookups that failed on the host for a reason DOS has no word for, once per host path.
   const std::vector<HostFault>& HostFaults() const;
+  // Whether a path named drive `letter` (a capital), which no host directory stands for.
+  bool AskedForUnmappedDrive(char letter) const;
   // How many of the lookups' stats were taken ahead of them.
   uint64_t StatsTakenAhead() const;
   // How many of the listings read were read ahead by the helpers.

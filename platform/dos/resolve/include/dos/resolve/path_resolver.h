@@ -118,6 +118,10 @@ class PathResolver {
   ListingCache& Listings() { return listings_; }
   // The host paths whose stat or listing failed for a reason other than a missing name.
   const HostFaults& Faults() const { return faults_; }
+  // Whether a path named drive `letter` (a capital), which no host directory stands for.
+  bool AskedForUnmappedDrive(char letter) const {
+    return (unmapped_drives_asked_ & DriveBit(letter)) != 0;
+  }
   // Notes such a failure met by a search outside the resolver (a wildcard's listing).
   void NoteHostFault(const std::string& host_path, HostError error) {
     faults_.Note(host_path, error);
@@ -218,6 +222,11 @@ class PathResolver {
   TextTable<KeptDirectory*, kMostKeptDirectoryTexts> kept_by_text_;
   DosPath scratch_path_;
   HostFaults faults_;
+  uint32_t unmapped_drives_asked_ = 0;  // one bit a letter, A: the lowest
+
+  static uint32_t DriveBit(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? uint32_t{1} << (letter - 'A') : 0;
+  }
 };
 
 template <typename Accept>
