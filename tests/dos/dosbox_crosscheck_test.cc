@@ -267,17 +267,6 @@ const char* const kLongNameWildcards[] = {
     "?????~??.*", "*.MAR", "SUB*.*", "LONG*.*", "L*.T*",        "?O*.*",
 };
 
-// The path names, in any case, a host name in the tree that is no 8.3 name.
-bool NamesLongHostName(const std::string& path) {
-  const PathParts parts(path);
-  const std::string last = dos::Capitalised(parts.components.back());
-  if (last == "LONGER NAME.TEXT") return true;
-  if (parts.components.size() != 3 || parts.components[1] != "LFN") return false;
-  const auto same = [&last](const char* name) { return dos::Capitalised(name) == last; };
-  return std::any_of(std::begin(kLongFileNames), std::end(kLongFileNames), same) ||
-         std::any_of(std::begin(kLongDirectoryNames), std::end(kLongDirectoryNames), same);
-}
-
 const std::vector<std::string> kDevices = {"NUL", "CON", "AUX", "PRN", "LPT1", "COM1"};
 
 // Where DOSBox (0.74) answers otherwise than DOS, or than we chose to, and why; the first
@@ -309,11 +298,6 @@ const std::vector<KnownDifference>& KnownDifferences() {
       // DOS takes no "+" in a name (path not found); DOSBox does, and shows a host name that
       // holds one as it is, so it finds that by its name.
       {"a host name with a \"+\"", Differs::kFound, HoldsOneOf({"A+B.TXT", "a+b.txt"})},
-      // DOSBox shows a host name that is no 8.3 name only under the short name it makes up
-      // (and cuts a long name to 8.3 before it looks); we still find it by its full name. To go
-      // when the resolver takes DOS names by their 8.3 forms alone (LongSpelling::kNotFound).
-      {"a host name that is no 8.3 name", Differs::kAnything,
-       Satisfies([](const Request& request) { return NamesLongHostName(request.path); })},
       // DOSBox never sets the read-only bit; we set it when the owner may not write.
       {"the read-only bit", Differs::kAttribute, Holds("LOCKED.TXT")},
       // DOSBox packs years outside 1980-2107 without clamping them, so they wrap.
@@ -332,13 +316,6 @@ const std::vector<KnownDifference>& KnownDifferences() {
       // Of two host names for one DOS name (dup.txt, DUP.TXT) we take the exact spelling and
       // else the first in DOS byte order; DOSBox the first its cache holds.
       {"two host names for one DOS name", Differs::kEntry, Holds("dup.txt")},
-      // DOSBox's find first gives a directory's entries directories first, then files. To go
-      // when our find first takes the directories that match first.
-      {"directories before files", Differs::kEntry,
-       [](const Request& request, const Answer& ours, const Answer& dosbox) {
-         return IsWildcardSearch(request) && (dosbox.attribute & kDirectoryAttribute) != 0 &&
-                (ours.attribute & kDirectoryAttribute) == 0;
-       }},
       // A path without a drive is a host path for us: it takes the host's names as they are,
       // characters DOS refuses included, and finds no such file here; DOSBox answers 3.
       {"a host path with a character DOS refuses", Differs::kCode,

@@ -1,6 +1,7 @@
 #include "dos/resolve/find_first.h"
 
 #include <limits>
+#include <optional>
 
 #include "dos/dos_device.h"
 #include "dos/host/host_stat.h"
@@ -125,6 +126,10 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
   if (listing == nullptr) {
     resolver_.NoteHostFault(directory.host_path, resolver_.Listings().TakeReadError());
   } else {
+    // DOSBox gives a directory's entries directories first: where the mask admits them, the
+    // first file that matches waits until every name is seen.
+    const bool directories_first = (mask & kDirectoryAttribute) != 0;
+    std::optional<FoundEntry> first_file;
     for (const ListedName& listed : listing->ShortNames()) {
       if (!FormMatches(pattern, listed.form)) continue;
       const std::string host_path = JoinHostPath(directory.host_path, listed.name);
@@ -133,10 +138,13 @@ DosResult<FoundEntry> FindFirst::SearchWildcard(const ResolvedDirectory& directo
         resolver_.NoteHostFault(host_path, answer.error);
         continue;
       }
-      if (MaskAdmits(mask, AttributeOf(answer.info))) {
+      if (!MaskAdmits(mask, AttributeOf(answer.info))) continue;
+      if (!directories_first || answer.info.IsDirectory()) {
         return EntryOf(answer.info, NameFromForm(listed.form), stamps_);
       }
+      if (!first_file) first_file = EntryOf(answer.info, NameFromForm(listed.form), stamps_);
     }
+    if (first_file) return *first_file;
   }
   return DosError{DosFailure::kNoMoreFiles};
 }
