@@ -138,12 +138,19 @@ TEST_F(FindFirstTest, NamesMatchAsDosMatchesThem) {
 
 TEST_F(FindFirstTest, SeveralMatchesComeInTheOrderOfTheirDosForm) {
   // Written in an order that neither the host's listing nor plain byte order would give.
-  for (const char* name : {"b.txt", "A.TXT", "ab.txt", "a.doc", "AA"}) root_.Write(name, "x");
+  for (const char* name : {"b.txt", "A.TXT", "ab.txt", "a.doc", "AA", "s.lst"}) {
+    root_.Write(name, "x");
+  }
   root_.Write("sub/zz.txt", "x");
   root_.Write("sub/y.txt", "x");
   root_.Write("high/\x82t.txt", "x");
   root_.Write("high/zt.txt", "x");
-  EXPECT_EQ(Found("C:\\*.*").Name(), "A.DOC");  // a root has no "." and ".."
+  // A root has no "." and ".."; with the directory bit in the mask the directories that match
+  // come first (the fixture's D, then HIGH and SUB), as in DOSBox.
+  EXPECT_EQ(Found("C:\\*.*").Name(), "D");
+  EXPECT_EQ(Found("C:\\*.*", 0).Name(), "A.DOC");
+  EXPECT_EQ(Found("C:\\S*.*").Name(), "SUB");  // before S.LST, first in DOS order
+  EXPECT_EQ(Found("C:\\S*.*", 0).Name(), "S.LST");
   EXPECT_EQ(Found("C:\\*.TXT").Name(), "A.TXT");
   EXPECT_EQ(Found("C:\\A?.*").Name(), "A.DOC");  // "A       DOC" before "AA      "
   EXPECT_EQ(Found("C:\\A?").Name(), "AA");
