@@ -135,6 +135,11 @@ TEST_F(DirectoryListingTest, ShortNamesComeInTheByteOrderOfTheirNameAndExtension
 // A host name that is no 8.3 name is found by the name DOSBox makes up for it, and with
 // LongSpelling::kNotFound (as DOSBox, which cuts a long name to 8.3) not by its own.
 TEST_F(DirectoryListingTest, AMadeUpNameResolvesToItsHostName) {
+#ifdef _WIN32
+  constexpr const char* kNoExt = "noext";  // Windows drops a name's last dot
+#else
+  constexpr const char* kNoExt = "noext.";
+#endif
   const DirectoryListing& listing =
       Read({"newarrivals", "noext.", "a+b.txt", "my file.txt", "files.lst"});
   struct Case {
@@ -145,7 +150,7 @@ TEST_F(DirectoryListingTest, AMadeUpNameResolvesToItsHostName) {
   } const cases[] = {
       {"NEWARR~1", dos::LongSpelling::kFound, "newarrivals", "NEWARR~1"},
       {"newarr~1", dos::LongSpelling::kNotFound, "newarrivals", "NEWARR~1"},
-      {"NOEXT", dos::LongSpelling::kNotFound, "noext.", "NOEXT"},
+      {"NOEXT", dos::LongSpelling::kNotFound, kNoExt, "NOEXT"},
       {"MYFILE~1.TXT", dos::LongSpelling::kNotFound, "my file.txt", "MYFILE~1.TXT"},
       {"FILES.LST", dos::LongSpelling::kNotFound, "files.lst", "FILES.LST"},
       {"NEWARRIVALS", dos::LongSpelling::kFound, "newarrivals", ""},
