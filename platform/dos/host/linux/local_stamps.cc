@@ -1,5 +1,9 @@
 #include "dos/host/local_stamps.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "dos/date_time_words.h"
 
 namespace dos {
@@ -69,11 +73,32 @@ DosTimestamp TimestampFromHostTime(std::time_t when) {
           PackTime(local.tm_hour, local.tm_min, local.tm_sec)};
 }
 
-LocalStamps::Zone LocalStamps::CurrentZone() {
+namespace {
+
+// The zone the hours were kept in, as the last tzset left it.
+struct Zone {
+  const char* standard_name = nullptr;
+  const char* summer_name = nullptr;
+  long west_of_utc = 0;
+  friend bool operator==(const Zone&, const Zone&) = default;
+};
+
+Zone CurrentZone() {
   return {tzname[0], tzname[1], timezone};
 }
 
-bool LocalStamps::Keep(std::time_t hour, KeptHour& slot) {
+// One hour of universal time in local time. With an offset of half or quarter hours the hour
+// may run past local midnight, into the next day.
+struct KeptHour {
+  std::time_t hour = -1;         // hours since 1970 in universal time; -1: none
+  std::time_t first_second = 0;  // the local second of the day its first second falls on
+  uint16_t date = 0;             // the date word of that day
+  uint16_t next_date = 0;        // and of the day after it
+};
+
+// Fills `slot` for `hour`, when the arithmetic holds through it and both its days lie in the
+// years a stamp can hold; false when they do not.
+bool Keep(std::time_t hour, KeptHour& slot) {
   const std::time_t first = hour * kSecondsPerHour;
   const std::time_t last = first + kSecondsPerHour - 1;
   std::tm at_first{};
@@ -96,16 +121,29 @@ bool LocalStamps::Keep(std::time_t hour, KeptHour& slot) {
   return true;
 }
 
+constexpr size_t kKeptHours = 64;
+
+}  // namespace
+
+struct LocalStamps::Kept {
+  Zone zone;
+  std::array<KeptHour, kKeptHours> hours{};
+};
+
+LocalStamps::LocalStamps() : kept_(std::make_unique<Kept>()) {}
+
+LocalStamps::~LocalStamps() = default;
+
 DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   // Well inside the years a DOS stamp can hold; anything else goes to the system.
   constexpr std::time_t kLatestKept = 4'000'000'000;
   if (when < 0 || when > kLatestKept) return TimestampFromHostTime(when);
-  if (const Zone zone = CurrentZone(); !(zone == zone_)) {
-    zone_ = zone;
-    hours_.fill({});
+  if (const Zone zone = CurrentZone(); !(zone == kept_->zone)) {
+    kept_->zone = zone;
+    kept_->hours.fill({});
   }
   const std::time_t hour = when / kSecondsPerHour;  // `when` is not negative here
-  KeptHour& kept = hours_[static_cast<size_t>(hour) % kKeptHours];
+  KeptHour& kept = kept_->hours[static_cast<size_t>(hour) % kKeptHours];
   if (kept.hour != hour && !Keep(hour, kept)) return TimestampFromHostTime(when);
   // Under a day and an hour: small unsigned arithmetic.
   auto seconds = static_cast<uint32_t>(kept.first_second + (when - hour * kSecondsPerHour));

@@ -35,6 +35,12 @@ DosTimestamp TimestampFromHostTime(std::time_t when) {
 
 // Windows turns every time by the one bias in force, which the call above asks for cheaply: no
 // hour needs keeping.
+struct LocalStamps::Kept {};
+
+LocalStamps::LocalStamps() = default;
+
+LocalStamps::~LocalStamps() = default;
+
 DosTimestamp LocalStamps::FromHostTime(std::time_t when) {
   return TimestampFromHostTime(when);
 }
