@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,12 +52,16 @@ ProcessResult RunLeavingNoPlan(const testing_support::TempDir& board,
   testing_support::SetModificationTime(plan, testing_support::LocalTime(1995, 6, 1, 12, 0, 0));
   fs::permissions(plan, fs::perms::all);
   const fs::file_time_type written = fs::last_write_time(plan);
+  const auto files = run_tests::SnapshotFiles(board.path());
   const ProcessResult beside = RunAsOrdinaryUser(board.path(), arguments, environment);
   EXPECT_EQ(board.Read("kormakx.bat"), kOldPlan);
   EXPECT_EQ(fs::last_write_time(plan), written) << "kormakx.bat was touched";
+  EXPECT_TRUE(run_tests::SnapshotFiles(board.path()) == files) << "the run changed a file";
   fs::remove(plan);
+  const auto without_plan = run_tests::SnapshotFiles(board.path());
   const ProcessResult alone = RunAsOrdinaryUser(board.path(), arguments, environment);
   EXPECT_FALSE(fs::exists(plan)) << "kormakx.bat was created";
+  EXPECT_TRUE(run_tests::SnapshotFiles(board.path()) == without_plan) << "the run left a file";
   EXPECT_EQ(alone.output, beside.output);
   EXPECT_EQ(alone.errors, beside.errors);
   EXPECT_EQ(alone.status, beside.status);
@@ -144,6 +149,112 @@ TEST(ExplainRunTest, EachKindOfOutcomeHasItsLineAndNoPlanIsWritten) {
     EXPECT_EQ(result.output, Line(line));
     EXPECT_EQ(result.errors, at_board(c.errors));
     EXPECT_EQ(result.status, c.status);
+  }
+}
+
+// A name with a tab, a line end and an escape byte, a path with a directory named by digits:
+// each field stays one field on one line, every byte told apart, and no control byte reaches
+// the reader raw. A drive's name with a control byte is no DOS name, so its file is not found.
+TEST(ExplainRunTest, ControlBytesAreEscapedAndHighBytesShownAsTheirGlyphs) {
+  const testing_support::ScopedTimeZone zone("UTC");
+  const testing_support::TempDir board;
+  tools::LayOutBoard(
+      tools::ParseBoardDescription("Tab%09Line%0D%0AEsc%1B%7F %80%B0%E1 | C:\\001\\A%01.LST | "
+                                   "2024-03-02 18:30:00 | C:\\001\\A.IDX | 2024-03-01 09:15:00"),
+      board.path());
+  fs::permissions(board.path(), fs::perms::all);
+  const ProcessResult result =
+      RunLeavingNoPlan(board, {"--explain"}, {"KORVEX_DRIVE_C=" + board.path().string(), "TZ=UTC"});
+  const std::string host = board.path().string();
+  EXPECT_EQ(result.output, Line({"1", "Tab\\011Line\\015\\012Esc\\033\\177 \u00c7\u2591\u00df",
+                                 "C:\\134001\\A\\001.LST", "no such file", host + "/001/A\\001.LST",
+                                 "00-00-80 00:00:00", "C:\\134001\\A.IDX", "found",
+                                 host + "/001/A.IDX", "03-01-24 09:15:00", "up to date"}));
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// Beside the DOS screen's "Error Opening", which stays as it is and ends with status 0,
+// standard error names the host path tried and how the drive was set up.
+TEST(ExplainRunTest, ErrorOpeningNamesTheHostPathTriedAndTheDrive) {
+  const testing_support::TempDir board;
+  board.MakeDir("BBS");
+  const std::string host = board.path().string();
+  // DOS's command tail takes the directory in capitals.
+  std::string capitals = host;
+  for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string conf =
+      board.Write("dosbox.conf", "[autoexec]\nmount c " + host + "\n").string();
+  const struct {
+    const char* what;
+    std::string directory;
+    std::vector<std::string> environment;
+    std::string errors;
+  } cases[] = {
+      {"no such file, the drive from its variable",
+       "C:\\BBS",
+       {"KORVEX_DRIVE_C=" + host},
+       "kormak: 'C:\\BBS\\FAREA.DAT': no such file: " + host + "/BBS/FAREA.DAT (C: is " + host +
+           ", from KORVEX_DRIVE_C)\n"},
+      {"no such file, the drive from the DOSBox configuration",
+       "C:\\BBS",
+       {"KORVEX_DOSBOX_CONF=" + conf},
+       "kormak: 'C:\\BBS\\FAREA.DAT': no such file: " + host + "/BBS/FAREA.DAT (C: is " + host +
+           ", from KORVEX_DOSBOX_CONF)\n"},
+      {"no drive variable: C: is the host's root",
+       "C:\\NOSUCH\\BBS   ",
+       {},
+       "kormak: 'C:\\NOSUCH\\BBS   \\FAREA.DAT': no such directory: /NOSUCH "
+       "(C: is /; set KORVEX_DRIVE_C or KORVEX_DOSBOX_CONF)\n"},
+      {"a drive nothing sets",
+       "Q:\\BBS",
+       {"KORVEX_DRIVE_C=" + host},
+       "kormak: 'Q:\\BBS\\FAREA.DAT': no such drive "
+       "(Q: is no drive; set KORVEX_DRIVE_Q or KORVEX_DOSBOX_CONF)\n"},
+      {"a host path",
+       host + "/BBS",
+       {},
+       "kormak: '" + capitals + "/BBS\\FAREA.DAT': no such file: " + host + "/BBS/FAREA.DAT\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("TZ=UTC");
+    const ProcessResult result = run_tests::RunKormak(board.path(), {c.directory}, environment);
+    EXPECT_NE(result.output.find("Error Opening: "), std::string::npos) << result.output;
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(board.Read("kormakx.bat"), "");
+    // --explain meets the same, and says the same.
+    const ProcessResult explained =
+        run_tests::RunKormak(board.path(), {"--explain", c.directory}, environment);
+    EXPECT_EQ(explained.output, "");
+    EXPECT_EQ(explained.errors, c.errors);
+    EXPECT_EQ(explained.status, 0);
+  }
+}
+
+// A FAREA.DAT that is there but may not be read is a host fault: named on standard error by
+// its host path, and the run ends with status 1.
+TEST(ExplainRunTest, AnAreaFileThatMayNotBeReadIsAHostFault) {
+  if (geteuid() == 0) KORMAK_REQUIRE_TOOL("setpriv");
+  const testing_support::TempDir board;
+  tools::LayOutBoard(tools::ParseBoardDescription(
+                         "Due | DUE.LST | 2024-03-02 18:30:00 | DUE.IDX | 2024-03-01 09:15:00"),
+                     board.path());
+  fs::permissions(board.path(), fs::perms::all);
+  fs::permissions(board.path() / "FAREA.DAT", fs::perms::none);
+  for (const bool explain : {false, true}) {
+    SCOPED_TRACE(explain ? "--explain" : "a run");
+    std::vector<std::string> arguments = {"C:\\"};
+    if (explain) arguments.insert(arguments.begin(), "--explain");
+    const ProcessResult result = RunAsOrdinaryUser(
+        board.path(), arguments, {"KORVEX_DRIVE_C=" + board.path().string(), "TZ=UTC"});
+    EXPECT_EQ(result.errors,
+              "kormak: " + board.path().string() + "/FAREA.DAT: Permission denied\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output.find("Error Opening: C:\\FAREA.DAT") != std::string::npos, !explain)
+        << result.output;
   }
 }
 
