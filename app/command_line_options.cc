@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kLongOptionStart = "--";
+constexpr std::string_view kExplainOption = "--explain";
 
 // The request an argument makes by itself; kRun for an argument that names the run.
 CommandLineRequest RequestOf(std::string_view argument) {
@@ -28,6 +29,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       options_ended = true;
       continue;
     }
+    if (!options_ended && argument == kExplainOption) {
+      command_line.explain = true;
+      continue;
+    }
     const CommandLineRequest request =
         options_ended ? CommandLineRequest::kRun : RequestOf(argument);
     if (request != CommandLineRequest::kRun) {
@@ -36,6 +41,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
         command_line.unrecognized_option = argument;
       }
       command_line.run_arguments.clear();
+      command_line.explain = false;
       return command_line;
     }
     command_line.run_arguments.push_back(argv[i]);

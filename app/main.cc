@@ -19,7 +19,9 @@
 #include "dos/command_tail.h"
 #include "dos/ending_cleanup.h"
 #include "dos/host_dos.h"
+#include "explain_lines.h"
 #include "host_report.h"
+#include "path_where_text.h"
 #include "planner/exit_status.h"
 #include "planner/run_driver.h"
 #include "process_signals.h"
@@ -54,24 +56,46 @@ int32_t FewestRecordsLookedAhead(dos::LookaheadWidth lookahead) {
   return std::numeric_limits<int32_t>::max();
 }
 
-int Run(const std::vector<const char*>& arguments, app::StandardDescriptors descriptors) {
+// Beside the DOS screen's "Error Opening", which names no host path: where the name led, and
+// how its drive was set up. A host fault there is named with the others.
+void ReportUnopenedAreaFile(const planner::FailedFile& unopened, dos::HostDos& dos,
+                            const dos::DriveMap& drives) {
+  const dos::PathWhere where = dos.Where(unopened.name);
+  if (where.outcome == dos::PathOutcome::kHostFault) return;
+  for (const dos::HostFault& fault : dos.HostFaults()) {
+    if (fault.host_path == where.host_path) return;
+  }
+  app::ReportOnStandardError(
+      app::UnopenedAreaFileReport(unopened.name, unopened.error.Message(), where, drives));
+}
+
+int Run(const std::vector<const char*>& arguments, app::StandardDescriptors descriptors,
+        bool explain) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
   if (!drives.ok()) {
     app::ReportOnStandardError(drives.refusal);
     return planner::kDriveSetupStatus;
   }
-  const dos::LookaheadWidth lookahead = LookaheadFromEnvironment();
+  // An explained walk looks each path up once more after the walk's own lookup: one at a time,
+  // so that nothing taken ahead stands between the two.
+  const dos::LookaheadWidth lookahead =
+      explain ? dos::LookaheadWidth{} : LookaheadFromEnvironment();
   const std::map<char, std::string> image_drives = std::move(drives.image_drives);
+  const dos::DriveMap drive_map = drives.drives;
   dos::HostDos dos(std::move(drives.drives), ".", lookahead);
-  std::unique_ptr<console::Console> console = console::MakeProcessConsole();
+  std::unique_ptr<console::Console> console =
+      explain ? app::MakeSilentConsole() : console::MakeProcessConsole();
+  app::ExplainLines explained(dos, kStandardOutput);
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });
   planner::RunDriver driver(
       {*console, dos, keyboard,
        dos::CommandTailFromArguments(static_cast<int>(arguments.size()), arguments.data()),
-       FewestRecordsLookedAhead(lookahead)});
+       FewestRecordsLookedAhead(lookahead), explain ? &explained : nullptr});
   int status = driver.Run();
   console->Flush();
+  const int output_error = explain ? explained.Finish() : console->OutputError();
+  if (driver.UnopenedAreaFile()) ReportUnopenedAreaFile(*driver.UnopenedAreaFile(), dos, drive_map);
   // A disk image's drive is no drive here: where the board named one, the line that made it so.
   for (const auto& [letter, line] : image_drives) {
     if (dos.AskedForUnmappedDrive(letter)) app::ReportOnStandardError(line);
@@ -90,7 +114,7 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
     app::ReportHostFailure(subject, static_cast<int>(fault.error));
     status = app::StatusAfterHostFailure(status);
   }
-  return EndWithOutput(status, descriptors, console->OutputError());
+  return EndWithOutput(status, descriptors, output_error);
 }
 
 // What the rooms below leave to be undone when a signal ends or stops the run.
@@ -124,7 +148,7 @@ int main(int argc, char** argv) {
       break;
   }
   try {
-    return Run(command_line.run_arguments, descriptors);
+    return Run(command_line.run_arguments, descriptors, command_line.explain);
   } catch (const std::exception& failure) {
     // The host ran out of something DOS has no word for (memory, threads); the run driver has
     // left kormakx.bat as it was.

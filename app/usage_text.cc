@@ -3,7 +3,7 @@
 namespace app {
 
 const std::string_view kUsageText =
-    "Usage: kormak [DIRECTORY] [/A]\n"
+    "Usage: kormak [--explain] [DIRECTORY] [/A]\n"
     "  or:  kormak -h | --help | /? | --version\n"
     "Reads FAREA.DAT in DIRECTORY (the current directory when none is given),\n"
     "shows the file areas whose list file is newer than their index file, and\n"
@@ -14,6 +14,12 @@ const std::string_view kUsageText =
     "                  begins with one '-' is a directory (-h excepted), and so is\n"
     "                  every argument after '--'\n"
     "  /A, /a          precede each line by ZELPORAK /F:<area>, the list converter\n"
+    "  --explain       write no kormakx.bat; print a line for each area instead,\n"
+    "                  its fields separated by tabs: number, name, then for the\n"
+    "                  list and the index file the DOS path, where it led (found,\n"
+    "                  no such drive, no such directory, no such file, host fault:\n"
+    "                  REASON), the host path and the stamp, then the verdict (due,\n"
+    "                  up to date, passed over, not read)\n"
     "  -h, --help, /?  show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"

@@ -22,13 +22,14 @@ AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
   const std::string name = command_text + std::string(kAreaFileName);
-  if (Open(name).ok()) return;
+  const dos::DosStatus opened = Open(name);
+  if (opened.ok()) return;
   console_.EndLine();
   console_.Print("Error Opening: ");
   console_.Print(command_text);
   console_.Print(kAreaFileName);
   console_.EndLine();
-  throw AreaFileNotOpened{};
+  throw AreaFileNotOpened{opened.error()};
 }
 
 dos::DosStatus AreaFile::Open(const std::string& name) {

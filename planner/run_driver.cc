@@ -53,12 +53,13 @@ RunDriver::RunDriver(const RunContext& context)
       area_file_(context.dos, context.console),
       lookup_(context.dos),
       batch_(context.dos),
+      explained_(context.explained),
       fewest_records_looked_ahead_(context.fewest_records_looked_ahead) {}
 
 int RunDriver::Run() {
   try {
     console_.Clear();
-    StepSucceeded(batch_.CreateBatchScript(), kBatchScriptName);
+    if (explained_ == nullptr) StepSucceeded(batch_.CreateBatchScript(), kBatchScriptName);
     ShowBannerAndHeader();
     TakeCommandLine();
     area_file_.OpenAreaFile(command_text_);
@@ -74,7 +75,9 @@ int RunDriver::Run() {
     failed_files_.push_back({std::string(failure.file), failure.error});
     FinishBatchScript();
     return kUntrappedFailureStatus;
-  } catch (const farea::AreaFileNotOpened&) {
+  } catch (const farea::AreaFileNotOpened& failure) {
+    unopened_area_file_ =
+        FailedFile{command_text_ + std::string(farea::kAreaFileName), failure.error};
     FinishBatchScript();
     return kOpeningFailedStatus;
   }
@@ -92,6 +95,7 @@ void RunDriver::NoteRecordLost(dos::DosError error) {
 }
 
 void RunDriver::FinishBatchScript() {
+  if (explained_ != nullptr) return;
   batch_.Finish();
   if (batch_.WriteFailed())
     failed_files_.push_back({std::string(kBatchScriptName), batch_.WriteError()});
@@ -151,12 +155,14 @@ void RunDriver::ExamineArea(int32_t record_number) {
       !StepSucceeded(read, farea::kAreaFileName)) {
     // A record that cannot be read is passed over, never examined with stale fields.
     NoteRecordLost(read.error());
+    Explain(AreaVerdict::kNotRead, nullptr);
     return;
   }
   if (area_number_ <= 0) return;
   const farea::FileAreaRecord& record = area_file_.Record();
   const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
   if (index_path.size() == kSkippedIndexPathLength) {
+    Explain(AreaVerdict::kPassedOver, &record);
     HintLookups();
     return;
   }
@@ -165,6 +171,7 @@ void RunDriver::ExamineArea(int32_t record_number) {
   // After this area's own lookups, which resolve its directories the first time they come.
   HintLookups();
   needs_work_ = ListIsNewer(list_stamp_, index_stamp_);
+  Explain(needs_work_ ? AreaVerdict::kDue : AreaVerdict::kUpToDate, &record);
 
   PlaceCursor(report_row_, 1);
   const std::array<console::PlacedText, 2> stamps = {
@@ -174,10 +181,27 @@ void RunDriver::ExamineArea(int32_t record_number) {
   if (needs_work_) {
     ++areas_to_revise_;
     ++report_row_;
-    batch_.WriteAreaCommands(area_number_, convert_first_);
+    if (explained_ == nullptr) batch_.WriteAreaCommands(area_number_, convert_first_);
   } else {
     PrintBlankRow();
   }
+}
+
+void RunDriver::Explain(AreaVerdict verdict, const farea::FileAreaRecord* record) {
+  if (explained_ == nullptr) return;
+  AreaOutcome outcome;
+  outcome.number = area_number_;
+  outcome.verdict = verdict;
+  if (record != nullptr) {
+    outcome.name = farea::CutAtNul(record->AreaName());
+    outcome.list_path = farea::CutAtNul(record->ListFilePath());
+    outcome.index_path = farea::CutAtNul(record->IndexFilePath());
+  }
+  if (verdict == AreaVerdict::kDue || verdict == AreaVerdict::kUpToDate) {
+    outcome.list_stamp = list_stamp_;
+    outcome.index_stamp = index_stamp_;
+  }
+  explained_->Examined(outcome);
 }
 
 void RunDriver::LookUpStamp(std::string_view path, ConvertedStamp& converted) {
@@ -223,7 +247,7 @@ void RunDriver::BlankRestOfTable() {
 
 void RunDriver::ShowCount() {
   if (areas_to_revise_ == 0) {
-    batch_.WriteUpToDateLine();
+    if (explained_ == nullptr) batch_.WriteUpToDateLine();
     return;
   }
   PlaceCursor(report_row_ + kCountRowBelow, 1);

@@ -1,13 +1,16 @@
 #include "dos/host_dos.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "dos/ahead/stat_ahead.h"
 #include "dos/host/held_length.h"
 #include "dos/host/host_file.h"
+#include "dos/host/host_stat.h"
 #include "dos/host/replacement_file.h"
 #include "dos/resolve/file_path.h"
 #include "dos/resolve/find_first.h"
@@ -28,6 +31,40 @@ struct ServiceOutcome {
   bool failed = false;
   uint16_t ax = 0;
 };
+
+// The condition of the host that a failed open of a file found stands for, when DOS has no
+// word for it: DOS opens every file it finds for reading, and knows no failing disk under a
+// name it found. The host file services give back the DOS failure alone.
+std::optional<HostError> OpenFaultOf(DosError error, OpenMode mode) {
+  if (error.failure == DosFailure::kPermissionDenied && mode == OpenMode::kRead) {
+    return HostError::permission_denied;
+  }
+  if (error.failure == DosFailure::kDeviceIo) return HostError::io_error;
+  return std::nullopt;
+}
+
+bool SameLetters(std::string_view first, std::string_view second) {
+  return std::ranges::equal(first, second, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// `name` looked for in `directory` and not found, and why: a host fault a lookup met there (the
+// directory's listing, or the stat of that name in any case) or, without one, the name missing.
+PathWhere Missing(PathOutcome outcome, const std::string& directory, std::string_view name,
+                  const std::vector<HostFault>& faults) {
+  for (const HostFault& fault : faults) {
+    if (fault.kind != HostFaultKind::kLookup) continue;
+    const std::string_view leaf =
+        std::string_view(fault.host_path).substr(fault.host_path.rfind('/') + 1);
+    if (fault.host_path == directory ||
+        (SameLetters(leaf, name) && JoinHostPath(directory, leaf) == fault.host_path)) {
+      return {PathOutcome::kHostFault, fault.host_path, fault.error};
+    }
+  }
+  return {outcome, JoinHostPath(directory, name)};
+}
 
 }  // namespace
 
@@ -102,6 +139,50 @@ DataSegment& HostDos::Memory() {
   return state_->memory;
 }
 
+PathWhere HostDos::Where(std::string_view dos_path) {
+  PathResolver& resolver = state_->resolver;
+  DosPath path;
+  ParseDosPath(dos_path, path);
+  const std::string* base = resolver.Spelling().Base(path);
+  if (base == nullptr) return {PathOutcome::kNoSuchDrive, {}};
+  const std::vector<HostFault>& faults = resolver.Faults().All();
+  if (const HostStat root = StatHostPath(*base); !root.ok() || !root.info.IsDirectory()) {
+    const bool missing = root.ok() || root.error == HostError::no_such_file_or_directory ||
+                         root.error == HostError::not_a_directory;
+    return {missing ? PathOutcome::kNoSuchDirectory : PathOutcome::kHostFault, *base,
+            missing ? kHostOk : root.error};
+  }
+  std::string directory = *base;
+  const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
+  DosPath step = path;
+  step.has_final_name = true;
+  for (size_t i = 0; i < directories; ++i) {
+    const std::string_view component = path.components[i];
+    // Kept only at the front of a relative path, for the host to climb from its current one.
+    if (component == "..") {
+      AppendHostName(directory, component);
+      continue;
+    }
+    step.components.assign(path.components.begin(), path.components.begin() + i + 1);
+    const DosResult<HostEntry> entry = resolver.FindEntry(
+        step, FinalNameOf(step), [](const HostEntryInfo& info) { return info.IsDirectory(); });
+    if (!entry.ok() || !entry.value().found) {
+      return Missing(PathOutcome::kNoSuchDirectory, directory, component, faults);
+    }
+    directory.assign(entry.value().host_path);
+  }
+  const FinalName name = FinalNameOf(path);
+  if (!path.has_final_name) return {PathOutcome::kNoFileNamed, directory};
+  if (name.device) return {PathOutcome::kDevice, {}};
+  if (name.wildcard) return {PathOutcome::kPattern, JoinHostPath(directory, name.text)};
+  const DosResult<HostEntry> entry =
+      resolver.FindEntry(path, name, [](const HostEntryInfo&) { return true; });
+  if (entry.ok() && entry.value().found) {
+    return {PathOutcome::kFound, std::string(entry.value().host_path)};
+  }
+  return Missing(PathOutcome::kNoSuchFile, directory, name.text, faults);
+}
+
 bool HostDos::AskedForUnmappedDrive(char letter) const {
   return state_->resolver.AskedForUnmappedDrive(letter);
 }
@@ -151,7 +232,12 @@ DosResult<FileHandle> HostDos::Open(std::string_view name, OpenMode mode) {
       HostFilePath(state_->resolver, name, FileIntent::kOpen, state_->scratch_path);
   if (!path.ok()) return path.error();
   const DosResult<HostDescriptor> descriptor = OpenHostFile(path.value(), mode);
-  if (!descriptor.ok()) return descriptor.error();
+  if (!descriptor.ok()) {
+    if (const std::optional<HostError> fault = OpenFaultOf(descriptor.error(), mode)) {
+      state_->resolver.NoteHostFault(path.value(), *fault);
+    }
+    return descriptor.error();
+  }
   return state_->files.Add(descriptor.value());
 }
 

@@ -17,7 +17,9 @@ constexpr std::string_view kAreaFileName = "FAREA.DAT";
 constexpr int32_t kReadAheadRecords = 64;
 
 // Thrown by OpenAreaFile once its message is shown: the run ends there, as an ordinary end.
-struct AreaFileNotOpened {};
+struct AreaFileNotOpened {
+  dos::DosError error;  // what the opening met
+};
 
 class AreaFile {
  public:

@@ -13,6 +13,7 @@
 #include "dirent/entry_lookup.h"
 #include "dos/dos_services.h"
 #include "farea/area_file.h"
+#include "planner/area_outcome.h"
 #include "planner/batch_script.h"
 #include "planner/exit_status.h"
 #include "planner/stamp_keys.h"
@@ -36,6 +37,9 @@ struct RunContext {
   console::Keyboard& keyboard;
   std::string command_tail;
   int32_t fewest_records_looked_ahead = kFewestRecordsLookedAhead;
+  // When given, the walk is explained: each area's outcome goes to it, and kormakx.bat is
+  // neither created nor touched.
+  AreaOutcomes* explained = nullptr;
 };
 
 class RunDriver {
@@ -49,6 +53,9 @@ class RunDriver {
   int Run();
   // The files that failed in the run, in the order they failed.
   const std::vector<FailedFile>& FailedFiles() const { return failed_files_; }
+  // The FAREA.DAT that could not be opened, as DOS was asked for it, and why; nothing when it
+  // was opened or not asked for.
+  const std::optional<FailedFile>& UnopenedAreaFile() const { return unopened_area_file_; }
 
  private:
   // Until FAREA.DAT is open a failing step ends the run with the untrapped-failure report;
@@ -70,6 +77,8 @@ class RunDriver {
   void TakeCommandLine();
   void WalkAreas();
   void ExamineArea(int32_t record_number);
+  // Tells the caller that explains the walk what it made of the area just examined.
+  void Explain(AreaVerdict verdict, const farea::FileAreaRecord* record);
   void LookUpStamp(std::string_view path, ConvertedStamp& converted);
   // Hints the DOS layer with the list and index paths of the records read ahead after the
   // current one and not hinted yet: the searches the walk is about to make.
@@ -96,6 +105,8 @@ class RunDriver {
   int32_t records_lost_ = 0;
   std::optional<dos::DosError> first_read_error_;
   std::vector<FailedFile> failed_files_;
+  std::optional<FailedFile> unopened_area_file_;
+  AreaOutcomes* explained_;
   std::string stamp_text_;  // the answer of the last lookup, before its conversion
   ConvertedStamp list_stamp_;
   ConvertedStamp index_stamp_;

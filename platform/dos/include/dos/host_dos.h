@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/dos_services.h"
@@ -13,6 +14,24 @@
 #include "dos/lookahead_width.h"
 
 namespace dos {
+
+// Where a DOS path led on the host, or why it led nowhere.
+enum class PathOutcome : uint8_t {
+  kFound,            // `host_path` is the entry
+  kNoSuchDrive,      // its drive stands for no host directory
+  kNoSuchDirectory,  // `host_path`, a directory it names, is not there
+  kNoSuchFile,       // `host_path`, its final name in its directory, is not there
+  kHostFault,        // the host failed at `host_path` with `error`
+  kDevice,           // its final name is a DOS device
+  kPattern,          // its final name is a wildcard, matched in the directory of `host_path`
+  kNoFileNamed,      // it ends at a directory, `host_path` (empty, a root, a final "\")
+};
+
+struct PathWhere {
+  PathOutcome outcome = PathOutcome::kFound;
+  std::string host_path;
+  HostError error = kHostOk;
+};
 
 // DS starts as DataSegment::kSegment and ES as the same segment (as a program's start-up
 // leaves them); an input word of FFFFh keeps that value for the call. The transfer area is a
@@ -48,6 +67,10 @@ class HostDos : public DosServices {
   uint64_t DirectoryListingsRead() const;
   // The lookups that failed on the host for a reason DOS has no word for, once per host path.
   const std::vector<HostFault>& HostFaults() const;
+  // Where `dos_path` leads by the rule every lookup follows, directory by directory, so that
+  // the first step that fails is the one named. Asked after the lookups it explains: it
+  // resolves again through what they kept, and finds the host faults they met.
+  PathWhere Where(std::string_view dos_path);
   // Whether a path named drive `letter` (a capital), which no host directory stands for.
   bool AskedForUnmappedDrive(char letter) const;
   // How many of the lookups' stats were taken ahead of them.
