@@ -436,6 +436,10 @@ const char* const kTrickyPaths[] = {
     "C:\\LPT2",
     "C:\\NUL\\FILES.LST",
     "C:\\SUB\\CON\\ONE.TXT",
+    // Host directories named like devices: entered, as DOSBox enters them.
+    "C:\\LPT1\\FAREA.DAT",
+    "C:\\LPT1\\F*.*",
+    "C:\\CON.TXT\\X.LST",
     // A root wildcard.
     "C:\\*.",
     // Blanks before, inside and after components; what the command line leaves.
@@ -568,6 +572,8 @@ class DosboxCrossCheck : public ::testing::Test {
     at("SUB/files.lst", "the list in SUB", LocalTime(2016, 6, 6, 6, 6, 6));
     at("SUB/deeper/leaf.txt", "leaf", LocalTime(2024, 2, 29, 23, 59, 58));
     at("area1/Index.Idx", "idx", ordinary);
+    at("lpt1/farea.dat", "in a directory named like a device", ordinary);
+    at("con.txt/x.lst", "in another", ordinary);
     SetModificationTime(tree.path() / "SUB/deeper", LocalTime(2011, 11, 11, 11, 11, 11));
     SetModificationTime(tree.path() / "SUB", LocalTime(2012, 12, 12, 12, 12, 12));
     SetModificationTime(tree.path() / "area1", ordinary);

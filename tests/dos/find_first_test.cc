@@ -401,6 +401,25 @@ TEST_F(FindFirstTest, DeviceNamesAreFoundInEveryDirectory) {
   EXPECT_EQ(Find("C:\\COM5").code, kNoMoreFiles);
 }
 
+// A device used as a directory leads nowhere, as on DOS: the path is not found, and the host
+// is not asked for the device (Windows would take every such name for its device and fail).
+TEST_F(FindFirstTest, ADeviceUsedAsADirectoryIsNoPath) {
+  root_.Write("sub/x.lst", "x");
+  for (const char* search_path :
+       {"C:\\LPT1\\FAREA.DAT", "CON\\X.LST", "C:\\NUL\\A", "C:\\CON.TXT\\X", "C:\\SUB\\AUX\\X.LST",
+        "D:PRN\\X.LST", "C:\\LPT1\\*.*"}) {
+    SCOPED_TRACE(search_path);
+    EXPECT_EQ(Find(search_path).code, kPathNotFound);
+    const dos::DosResult<dos::FileHandle> opened = dos_.Open(search_path, dos::OpenMode::kRead);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().Code(), kPathNotFound);
+  }
+  // Names that are devices on Windows only are names like any other here.
+  EXPECT_EQ(Find("C:\\COM5\\X.LST").code, kPathNotFound);
+  EXPECT_EQ(Find("C:\\SUB\\LPT9.LST").code, kNoMoreFiles);
+  EXPECT_TRUE(dos_.HostFaults().empty()) << dos_.HostFaults().front().host_path;
+}
+
 TEST_F(FindFirstTest, EachFailureCodeLeavesTheTransferAreaAlone) {
   root_.Write("here.txt", "x");
   root_.Write("sub/x", "x");

@@ -20,6 +20,21 @@ TEST(WindowsPathTest, OnlyNamesWindowsOpensAsWrittenArePaths) {
       {"C:/BBS/FAREA.DAT ", nullptr},
       {"C:/NOEXT./X", nullptr},
       {"C:/BBS\\FILES.\\X", nullptr},
+      // Windows' devices, wherever they stand and with any extension, are no path.
+      {"C:/BBS/LPT1/FAREA.DAT", nullptr},
+      {"C:/BBS/con/X.LST", nullptr},
+      {"C:/NUL/A", nullptr},
+      {"C:/BBS/CON.TXT/X", nullptr},
+      {"C:/BBS/Aux", nullptr},
+      {"C:/BBS/COM9 .LST", nullptr},
+      {"C:/BBS/lpt5.doc", nullptr},
+      {"C:/CONOUT$", nullptr},
+      {"C:/BBS/NUL:", nullptr},
+      // Names that only begin like one.
+      {"C:/BBS/COM0.LST", L"C:/BBS/COM0.LST"},
+      {"C:/BBS/LPT10/X", L"C:/BBS/LPT10/X"},
+      {"C:/CONSOLE/NULL.TXT", L"C:/CONSOLE/NULL.TXT"},
+      {"C:/BBS/XCON/PRN2", L"C:/BBS/XCON/PRN2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host_path);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "errno_error.h"
+#include "long_path.h"
 
 namespace dos {
 
@@ -55,7 +56,7 @@ DosResult<HostDescriptor> Accept(int descriptor) {
 }  // namespace
 
 DosResult<HostDescriptor> OpenHostFile(const std::string& host_path, OpenMode mode) {
-  const int descriptor = open(host_path.c_str(), AccessFlags(mode) | kAlwaysFlags);
+  const int descriptor = OpenPath(host_path, AccessFlags(mode) | kAlwaysFlags);
   if (descriptor == -1) return DosErrorFromErrno(errno);
   return Accept(descriptor);
 }

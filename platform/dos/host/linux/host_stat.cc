@@ -7,8 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "descriptor_budget.h"
 #include "dos/text_table.h"
 #include "errno_error.h"
+#include "long_path.h"
 
 namespace dos {
 
@@ -16,7 +18,8 @@ namespace {
 
 constexpr char kHostRoot[] = "/";
 
-// A descriptor that closes when the table holding it goes.
+// A kept descriptor that closes, and gives its place in the budget back, when the table holding
+// it goes.
 struct KeptDescriptor {
   int value = -1;
   KeptDescriptor() = default;
@@ -27,11 +30,14 @@ struct KeptDescriptor {
     std::swap(value, other.value);
     return *this;
   }
-  ~KeptDescriptor() {
-    if (value >= 0) close(value);
-  }
+  ~KeptDescriptor() { CloseKeptDirectory(value); }
 };
 using KeptDirectories = TextTable<KeptDescriptor, kMostKeptDirectories>;
+
+// The directories this thread has opened for its stats, closed when the thread ends or they
+// are asked back.
+thread_local KeptDirectories kept_by_this_thread;
+thread_local uint64_t asked_back_seen_by_this_thread = 0;
 
 HostEntryKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return HostEntryKind::kFile;
@@ -57,8 +63,8 @@ void PutAnswer(int result, const struct stat& info, HostStat& answer) {
 bool SameEntry(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return StatPath(a, first) == 0 && StatPath(b, second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 }  // namespace
@@ -66,7 +72,7 @@ bool SameEntry(const std::string& a, const std::string& b) {
 HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
   struct stat info {};
-  PutAnswer(stat(host_path.c_str(), &info), info, answer);
+  PutAnswer(StatPath(host_path, info), info, answer);
   return answer;
 }
 
@@ -81,13 +87,13 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
                                     : std::string_view(host_path).substr(slash + 1);
   // "." and ".." are the directory's own business: their whole path is asked.
   if (name.empty() || name == "." || name == "..") return StatHostPath(host_path);
-  // The directories this thread has opened, closed when the thread ends.
-  thread_local KeptDirectories kept;
-  const KeptDescriptor* directory = kept.FindOrAdd(
+  if (KeptDescriptorsAskedBack(asked_back_seen_by_this_thread)) GiveBackThisThreadsDescriptors();
+  const KeptDescriptor* directory = kept_by_this_thread.FindOrAdd(
       slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash),
       [](const std::string& path, KeptDescriptor& descriptor) {
-        // A directory that cannot be opened now is asked by its whole path from then on.
-        descriptor.value = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // A directory that cannot be opened now (or finds no room) is asked by its whole path
+        // from then on.
+        descriptor.value = OpenKeptDirectory(path);
         return true;
       });
   if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
@@ -98,18 +104,26 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   return answer;
 }
 
+void GiveBackThisThreadsDescriptors() {
+  kept_by_this_thread.Clear();
+}
+
 HostDirectory::HostDirectory(const std::string& host_path)
-    : descriptor_(open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    : descriptor_(OpenKeptDirectory(host_path)) {
+  // Asked back before it was opened does not count.
+  KeptDescriptorsAskedBack(asked_back_seen_);
+}
 
 HostDirectory::~HostDirectory() {
-  if (descriptor_ >= 0) close(descriptor_);
+  CloseKeptDirectory(descriptor_);
 }
 
 HostDirectory::HostDirectory(HostDirectory&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), asked_back_seen_(other.asked_back_seen_) {}
 
 HostDirectory& HostDirectory::operator=(HostDirectory&& other) noexcept {
   std::swap(descriptor_, other.descriptor_);
+  std::swap(asked_back_seen_, other.asked_back_seen_);
   return *this;
 }
 
@@ -122,6 +136,9 @@ void HostDirectory::Stat(const std::string& host_path, size_t name_length, HostS
 }
 
 bool HostDirectory::StatName(const char* name, HostStat& answer) const {
+  if (descriptor_ >= 0 && KeptDescriptorsAskedBack(asked_back_seen_)) {
+    CloseKeptDirectory(std::exchange(descriptor_, -1));
+  }
   if (descriptor_ < 0) return false;
   struct stat info {};
   PutAnswer(fstatat(descriptor_, name, &info, 0), info, answer);

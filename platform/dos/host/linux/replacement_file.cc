@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 
+#include "descriptor_budget.h"
 #include "errno_error.h"
 #include "kept_attributes.h"
 #include "stale_replacements.h"
@@ -97,9 +98,10 @@ DosResult<ReplacementFile> CreateReplacementFile(const std::string& final_path) 
     // Registered first, so that a signal between the create and the registration cannot
     // leave the file behind.
     AddPending(file.temporary_path);
-    descriptor =
-        open(file.temporary_path.c_str(),
-             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    descriptor = OpenWithRoom([&] {
+      return open(file.temporary_path.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    });
     if (descriptor >= 0) break;
     const int error = errno;
     RemovePending(file.temporary_path);
@@ -128,8 +130,9 @@ void DiscardReplacementFile(const ReplacementFile& file) {
 
 HostError EmptyReplacedFile(const ReplacementFile& file) {
   // Without waiting: a FIFO put at the name since must not hold the run.
-  const int descriptor =
-      open(file.final_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int descriptor = OpenWithRoom([&] {
+    return open(file.final_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  });
   // No file there, or a FIFO nobody reads: no earlier plan stays at the name.
   if (descriptor < 0)
     return errno == ENOENT || errno == ENXIO ? kHostOk : HostErrorFromErrno(errno);

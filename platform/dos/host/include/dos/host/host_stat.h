@@ -13,8 +13,9 @@
 namespace dos {
 
 // A board may spread its files over thousands of directories: past this many kept open (by a
-// thread, or by the walk's resolver), names are asked by their whole path, so that a run never
-// takes the descriptors its own files need.
+// thread, or by the walk's resolver), names are asked by their whole path. All of them together
+// take no more than a budget of what the process may still open (on Linux), so that a run never
+// takes the descriptors its own files and listings need.
 constexpr size_t kMostKeptDirectories = 256;
 
 // What a host entry is, as far as DOS can tell.
@@ -51,8 +52,9 @@ bool IsHostRoot(const std::string& host_path);
 HostStat StatThroughKeptDirectory(const std::string& host_path);
 
 // One host directory kept open, so that a name in it is statted without the system walking the
-// directory's path again. Where it cannot be opened (or on Windows) names are asked by their
-// whole path.
+// directory's path again. Where it cannot be opened, the descriptor budget has no room for it
+// (or on Windows) names are asked by their whole path; so they are once the process ran short
+// of descriptors and asked kept ones back, which it closes at its next stat.
 class HostDirectory {
  public:
   HostDirectory() = default;
@@ -65,12 +67,14 @@ class HostDirectory {
   // are a name in this directory, into `answer` (asked for every lookup: no copy of the stat).
   void Stat(const std::string& host_path, size_t name_length, HostStat& answer) const;
   // The same answer for `name`, a name in this directory ended by a zero byte, into `answer`;
-  // false, with nothing asked, when the directory is not kept open.
+  // false, with nothing asked, when the directory is not kept open (or no longer: given back).
   bool StatName(const char* name, HostStat& answer) const;
   bool IsOpen() const { return descriptor_ >= 0; }
 
  private:
-  int descriptor_ = -1;
+  // Given back at a stat, which changes no answer: the names are then asked by their path.
+  mutable int descriptor_ = -1;
+  mutable uint64_t asked_back_seen_ = 0;  // the budget's asking back last seen
 };
 
 }  // namespace dos
