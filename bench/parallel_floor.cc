@@ -80,10 +80,12 @@ class Worker {
 
 std::string ParallelFloorBatch(std::string_view records, const ParallelFloorOptions& options) {
   const size_t count = records.size() / tools::kAreaRecordSize;
-  const size_t threads = static_cast<size_t>(std::max(options.threads, 1));
+  const size_t asked = static_cast<size_t>(std::max(options.threads, 1));
   const size_t per_chunk =
-      std::clamp(count / (threads * kChunksPerThread), kFewestPerChunk, kMostPerChunk);
+      std::clamp(count / (asked * kChunksPerThread), kFewestPerChunk, kMostPerChunk);
   const size_t chunks = (count + per_chunk - 1) / per_chunk;
+  // A small board gets no thread that would find no chunk.
+  const size_t threads = std::clamp<size_t>(chunks, 1, asked);
   std::vector<std::string> rows(chunks);
   std::atomic<size_t> next_chunk{0};
   FloorDirectories directories(options.capitals);
