@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "bench/peer_files.h"
 #include "console/output_writer.h"
@@ -63,26 +64,33 @@ void WriteStampedFile(const std::filesystem::path& file, std::string_view bytes,
 void WriteBoard(const std::vector<PlannedArea>& plan, PathForm form,
                 const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
-  for (int32_t dir = 0; dir < kAreaDirectories; ++dir) {
-    // Appended rather than "d" + text: g++ 12 at -O3 warns falsely about the concatenation.
-    std::string name = "d";
-    name += std::to_string(dir);
-    std::filesystem::create_directories(root / name);
-  }
   std::vector<tools::AreaFields> configured;
   std::vector<tools::AreaFields> resolved;
+  std::vector<tools::AreaFields> capitals;
   configured.reserve(plan.size());
   resolved.reserve(plan.size());
+  std::unordered_set<std::string> directories;
   for (const PlannedArea& area : plan) {
+    for (const std::string* host : {&area.list_host, &area.index_host}) {
+      const std::string directory = host->substr(0, host->rfind('/'));
+      if (directories.insert(directory).second)
+        std::filesystem::create_directories(root / directory);
+    }
     WriteStampedFile(root / area.list_host, "FILE" + std::to_string(area.number) + ".ZIP\r\n",
                      area.list_time);
     WriteStampedFile(root / area.index_host, "index\r\n", area.index_time);
     configured.push_back(
         {area.name, ConfiguredPath(area.list_host, form), ConfiguredPath(area.index_host, form)});
     resolved.push_back({area.name, area.list_host, area.index_host});
+    if (form == PathForm::kCapitals) {
+      capitals.push_back({area.name, Capitals(area.list_host), Capitals(area.index_host)});
+    }
   }
   WriteFile(root / kAreaFileName, tools::MakeAreaFile(configured));
   WriteFile(root / kHostAreaFileName, tools::MakeAreaFile(resolved));
+  if (form == PathForm::kCapitals) {
+    WriteFile(root / kCapitalHostAreaFileName, tools::MakeAreaFile(capitals));
+  }
   WriteFile(root / kExpectedBatchName, ExpectedBatch(plan));
   WriteFile(root / kMakefileName, MakeMakefile(plan));
   WriteFile(root / kNinjaFileName, MakeNinjaFile(plan));

@@ -1,5 +1,5 @@
 // Lays a planned board out on disk: its area files with their times, FAREA.DAT, the host-path
-// records the floor reads, the expected batch file and the peers' build files.
+// records the floors read, the expected batch file and the peers' build files.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,9 @@ namespace bench {
 constexpr const char* kAreaFileName = "FAREA.DAT";
 // FAREA.DAT records whose paths are the host paths, already resolved: the floor's input.
 constexpr const char* kHostAreaFileName = "hostarea.dat";
+// The same host paths in capitals, on a capitals board only: the parallel floor's input there,
+// so that it too matches every name without case.
+constexpr const char* kCapitalHostAreaFileName = "hostcaps.dat";
 constexpr const char* kExpectedBatchName = "expected.bat";
 constexpr const char* kMakefileName = "Makefile";
 constexpr const char* kNinjaFileName = "build.ninja";

@@ -21,14 +21,18 @@ constexpr StampKeys kLastStamp = {YearOfStamp(kLastDosYear) * 10000 + 1231, 2359
 
 }  // namespace
 
+StampKeys KeysOfLocalFields(int year, int month, int day, int hour, int minute, int second) {
+  if (year < kFirstDosYear) return kFirstStamp;
+  if (year > kLastDosYear) return kLastStamp;
+  return {YearOfStamp(year) * 10000 + month * 100 + day,
+          hour * 10000 + minute * 100 + (second / 2) * 2};
+}
+
 StampKeys KeysOfTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  const int year = local.tm_year + 1900;
-  if (year < kFirstDosYear) return kFirstStamp;
-  if (year > kLastDosYear) return kLastStamp;
-  return {YearOfStamp(year) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday,
-          local.tm_hour * 10000 + local.tm_min * 100 + (local.tm_sec / 2) * 2};
+  return KeysOfLocalFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec);
 }
 
 StampKeys KeysOfFile(const char* host_path) {

@@ -102,6 +102,28 @@ TEST(BoardPlanTest, LargestBoardKeepsDosNamesInTheirFields) {
 TEST(BoardPlanTest, ConfiguredPathsByForm) {
   EXPECT_EQ(ConfiguredPath("d3/a00042.lst", PathForm::kExact), "d3/a00042.lst");
   EXPECT_EQ(ConfiguredPath("d3/a00042.lst", PathForm::kCapitals), "F:\\D3\\A00042.LST");
+  // A name longer than 8.3 by DOSBox's made-up name.
+  EXPECT_EQ(ConfiguredPath("d13_areas/a00042.lst", PathForm::kExact), "d13_areas/a00042.lst");
+  EXPECT_EQ(ConfiguredPath("d13_areas/a00042.lst", PathForm::kCapitals),
+            "F:\\D13_AR~1\\A00042.LST");
+}
+
+TEST(BoardPlanTest, TwentyDirectoriesHoldLongNamesThatDosboxNumbersOne) {
+  std::set<std::string> directories;
+  std::set<std::string> dos_names;
+  for (const PlannedArea& area : PlanBoard(100, 20)) {
+    const std::string directory = area.list_host.substr(0, area.list_host.find('/'));
+    directories.insert(directory);
+    dos_names.insert(ConfiguredPath(directory, PathForm::kCapitals));
+  }
+  EXPECT_EQ(directories.size(), 20u);
+  // Each made-up name is the first of its six letters, so no two may share them.
+  EXPECT_EQ(dos_names.size(), 20u);
+  EXPECT_EQ(std::count_if(directories.begin(), directories.end(),
+                          [](const std::string& name) { return name.size() > 8; }),
+            10);
+  // Bench's own boards keep their eight short names.
+  EXPECT_EQ(PlanBoard(10)[9].list_host, "d2/a00010.lst");
 }
 
 class BoardFormTest : public ::testing::TestWithParam<PathForm> {};
@@ -125,6 +147,15 @@ TEST_P(BoardFormTest, RecordsFilesAndTimesFollowThePlan) {
     EXPECT_EQ(Field(host_areas, i, tools::kIndexPathOffset, tools::kPathWidth), area.index_host);
     EXPECT_EQ(ModificationTime(dir.path() / area.list_host), area.list_time);
     EXPECT_EQ(ModificationTime(dir.path() / area.index_host), area.index_time);
+  }
+  // The parallel floor's input on a capitals board: the host paths in capitals.
+  if (GetParam() == PathForm::kCapitals) {
+    const std::string capitals = dir.Read(kCapitalHostAreaFileName);
+    ASSERT_EQ(capitals.size(), areas.size());
+    EXPECT_EQ(Field(capitals, 7, tools::kListPathOffset, tools::kPathWidth),
+              Capitals(plan[7].list_host));
+  } else {
+    EXPECT_FALSE(dir.Exists(kCapitalHostAreaFileName));
   }
   // In the capitals form no configured name exists on disk as written: every lookup needs the
   // case-insensitive match.

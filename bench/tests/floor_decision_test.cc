@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/local_keys_cache.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,6 +78,45 @@ TEST_F(FloorDecisionTest, MissingFilesCountAsTheEmptyStamp) {
   EXPECT_TRUE(ListIsNewer(KeysOfFile(present.c_str()), KeysOfFile(missing.c_str())));
   EXPECT_FALSE(ListIsNewer(KeysOfFile(missing.c_str()), KeysOfFile(present.c_str())));
   EXPECT_FALSE(ListIsNewer(KeysOfFile(missing.c_str()), KeysOfFile(missing.c_str())));
+}
+
+// The cache keeps a zone's offset a quarter hour at a time; around a change of offset, and in
+// zones whose offsets are not whole hours, it must give the C library's keys.
+TEST(LocalKeysCacheTest, GivesTheCLibrarysKeysAroundChangesOfOffset) {
+  const char* const zones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0545>-5:45",
+                               "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "EST5EDT,M3.2.0,M11.1.0"};
+  for (const char* zone : zones) {
+    const testing_support::ScopedTimeZone scoped(zone);
+    LocalKeysCache cache;
+    const auto same = [&](std::time_t when) {
+      const StampKeys expected = KeysOfTime(when);
+      const StampKeys got = cache.KeysOf(when);
+      EXPECT_TRUE(got.date == expected.date && got.time == expected.time)
+          << zone << " at " << when << ": " << got.date << " " << got.time << " against "
+          << expected.date << " " << expected.time;
+    };
+    // Every 7 min 13 s through 2024, an odd step that lands on every second of a quarter hour
+    // in turn, and the seconds either side of each whole quarter hour in March, April,
+    // October and November.
+    for (std::time_t when = LocalTime(2024, 1, 1, 0, 0, 0); when < LocalTime(2025, 1, 1, 0, 0, 0);
+         when += 7 * 60 + 13) {
+      same(when);
+    }
+    for (const int month : {3, 4, 10, 11}) {
+      for (std::time_t quarter = LocalTime(2024, month, 1, 0, 0, 0);
+           quarter < LocalTime(2024, month + 1, 1, 0, 0, 0); quarter += 900) {
+        same(quarter - 1);
+        same(quarter);
+      }
+    }
+    // The ends of the DOS years, and before 1970.
+    for (const std::time_t when :
+         {LocalTime(1979, 12, 31, 23, 59, 59), LocalTime(1980, 1, 1, 0, 0, 0),
+          LocalTime(2107, 12, 31, 23, 59, 59), LocalTime(2108, 1, 1, 0, 0, 1), std::time_t{-1},
+          std::time_t{-86401}}) {
+      same(when);
+    }
+  }
 }
 
 }  // namespace
