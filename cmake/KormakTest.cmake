@@ -11,6 +11,11 @@ function(kormak_test name)
   endif()
   add_executable(${name} ${test_SOURCES})
   target_link_libraries(${name} PRIVATE ${test_LIBRARIES} kormak_check_headers GTest::gtest_main)
+  # g++ 12 at -O3 takes "text" + std::to_string(n), which tests build names with, for an
+  # overlapping copy (GCC bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   set(properties LABELS ${test_LABEL})
   if(test_TIMEOUT)
     list(APPEND properties TIMEOUT ${test_TIMEOUT})

@@ -18,10 +18,7 @@ TEST(WriteLimitTest, AFileSizeLimitReachedByThePlanEndsWithErrorWritingAndAnEmpt
   const testing_support::TempDir dir;
   std::string description;
   for (int area = 1; area <= 2000; ++area) {
-    // Built in two steps: g++ 12 at -O3 warns of an overlap in "a" + std::to_string(area).
-    std::string name = "a";
-    name += std::to_string(area);
-    description += run_tests::AreaLine(name, true);
+    description += run_tests::AreaLine("a" + std::to_string(area), true);
   }
   tools::LayOutBoard(tools::ParseBoardDescription(description), dir.path());
   dir.Write("kormakx.bat", "DUNVREL /F:9\r\n");
