@@ -62,7 +62,7 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
   }
   const dos::LookaheadWidth lookahead = LookaheadFromEnvironment();
   const std::map<char, std::string> image_drives = std::move(drives.image_drives);
-  dos::HostDos dos(std::move(drives.drives), ".", lookahead);
+  dos::HostDos dos(std::move(drives.drives), std::move(drives.current), lookahead);
   std::unique_ptr<console::Console> console = console::MakeProcessConsole();
   // A signal during the key wait (a resize, a continue) gets the screen repainted there.
   console::TerminalKeyboard keyboard([&console] { console->Flush(); });

@@ -32,8 +32,8 @@ struct ServiceOutcome {
 }  // namespace
 
 struct HostDos::State {
-  State(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
-      : resolver(std::move(drives), std::move(current_directory)),
+  State(DriveMap drives, CurrentDirectory current, LookaheadWidth lookahead)
+      : resolver(std::move(drives), std::move(current)),
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.LooksAhead()) {
@@ -43,7 +43,7 @@ struct HostDos::State {
           lookahead.in_flight, lookahead.adapt,
           [&spelling = resolver.Spelling()](QueuedLookup& lookup, SpeltName& name) {
             if (lookup.directory) {
-              return SpellInListing(lookup.search_path, lookup.directory->host_path,
+              return SpellInListing(spelling, lookup.search_path, lookup.directory->host_path,
                                     *lookup.directory->listing, lookup.host_path, name);
             }
             return lookup.as_written &&
@@ -93,8 +93,8 @@ ServiceOutcome HostDos::State::FindFirstEntry(const RegisterSet& registers) {
   return {false, 0};
 }
 
-HostDos::HostDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
-    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory), lookahead)) {}
+HostDos::HostDos(DriveMap drives, CurrentDirectory current, LookaheadWidth lookahead)
+    : state_(std::make_unique<State>(std::move(drives), std::move(current), lookahead)) {}
 
 HostDos::~HostDos() = default;
 
@@ -230,7 +230,7 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
     // A name in a kept directory is resolved by the helpers from its kept listing.
     lookup.directory = state_->resolver.KeptDirectoryOfText(search_path);
     if (lookup.directory != nullptr) continue;
-    ParseDosPath(search_path, state_->scratch_path);
+    state_->resolver.Spelling().Parse(search_path, state_->scratch_path);
     const std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
     if (host_path) lookup.host_path.assign(*host_path);

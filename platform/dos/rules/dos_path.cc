@@ -29,11 +29,10 @@ std::string_view WithoutPadding(std::string_view component) {
 // A component that is blanks alone or begins with a dot: ".", ".." or a name such as ".x".
 void ApplySpecial(std::string_view component, std::string_view unpadded, bool relative_start,
                   DosPath& path) {
-  const bool may_climb = path.drive == 0 && !path.rooted;
   if (unpadded == kParent) {
     if (!path.components.empty() && path.components.back() != kParent) {
       path.components.pop_back();
-    } else if (may_climb) {
+    } else if (!path.rooted) {
       path.components.push_back(unpadded);
     }
   } else if (unpadded == kCurrent || (unpadded.empty() && !relative_start)) {
@@ -52,6 +51,20 @@ char DriveLetterOf(std::string_view text) {
                                                                          : '\0';
 }
 
+bool IsHostWritten(std::string_view text) {
+  if (DriveLetterOf(text) != 0) return false;
+  std::string_view directories = text.substr(0, FinalComponentStart(text));
+  if (!directories.empty() && directories.back() == '\\') directories.remove_suffix(1);
+  return directories.find('/') != std::string_view::npos &&
+         directories.find('\\') == std::string_view::npos;
+}
+
+char DriveOfText(std::string_view text, char current_drive) {
+  const char written = DriveLetterOf(text);
+  if (written != 0 || current_drive == 0) return written;
+  return IsHostWritten(text) ? '\0' : current_drive;
+}
+
 size_t FinalComponentStart(std::string_view text) {
 #ifdef __GLIBC__
   // Asked for every search: glibc's search from the end takes a word at a time.
@@ -68,13 +81,14 @@ size_t FinalComponentStart(std::string_view text) {
   return start == 0 && DriveLetterOf(text) != 0 ? 2 : start;
 }
 
-void ParseDosPath(std::string_view text, DosPath& path) {
+void ParseDosPath(std::string_view text, DosPath& path, char current_drive) {
   path.components.clear();
-  path.drive = DriveLetterOf(text);
-  if (path.drive != 0) text.remove_prefix(2);
+  const bool drive_written = DriveLetterOf(text) != 0;
+  path.drive = DriveOfText(text, current_drive);
+  if (drive_written) text.remove_prefix(2);
   path.rooted = !text.empty() && IsSeparator(text[0]);
-  // ".." may climb out of a relative host path only; elsewhere it stops at the root.
-  const bool may_climb = path.drive == 0 && !path.rooted;
+  // Blanks alone begin a name only where no drive letter was written ("C:   \X" is "C:\X").
+  const bool blanks_may_begin = !drive_written && !path.rooted;
   const char* const first = text.data();
   const char* const end = first + text.size();
   for (const char* start = first;; ++start) {
@@ -87,7 +101,7 @@ void ParseDosPath(std::string_view text, DosPath& path) {
       const std::string_view unpadded =
           component.back() == kPadding ? WithoutPadding(component) : component;
       if (unpadded.empty() || unpadded.front() == '.') {
-        ApplySpecial(component, unpadded, may_climb && start == first, path);
+        ApplySpecial(component, unpadded, blanks_may_begin && start == first, path);
       } else {
         path.components.push_back(component);
       }

@@ -53,15 +53,14 @@ void PutAnswer(int result, const struct stat& info, HostStat& answer) {
   answer.info.modified = info.st_mtime;
 }
 
-// Whether two paths name one entry.
-bool SameEntry(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameHostEntry(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
-
-}  // namespace
 
 HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
@@ -71,7 +70,7 @@ HostStat StatHostPath(const std::string& host_path) {
 }
 
 bool IsHostRoot(const std::string& host_path) {
-  return SameEntry(host_path, kHostRoot);
+  return SameHostEntry(host_path, kHostRoot);
 }
 
 HostStat StatThroughKeptDirectory(const std::string& host_path) {
