@@ -142,6 +142,7 @@ const std::vector<Case>& Cases() {
       {"dos/bbs", "C:FILES.LST", "dos/bbs/files.lst"},
       {"dos/bbs", "C:..\\FILES.LST", "dos/files.lst"},
       {"dos/bbs", "C:\\FILES.LST", "dos/files.lst"},
+      {"dos/bbs", "C:   \\FILES.LST", "dos/files.lst"},  // as DOSBox reads it
       {"dos/bbs", "D:FILES.LST", "dos/games/files.lst"},
       {"dos/bbs", "D:..\\FILES.LST", "dos/games/files.lst"},
       {"dos/bbs", "../files.lst", "dos/files.lst"},

@@ -1,5 +1,6 @@
 #include "dos/dos_path.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/dos_name.h"
@@ -36,7 +37,7 @@ void ApplySpecial(std::string_view component, std::string_view unpadded, bool re
       path.components.push_back(unpadded);
     }
   } else if (unpadded == kCurrent || (unpadded.empty() && !relative_start)) {
-    // Blanks alone name the directory before them ("C:   \X" is "C:\X"), but not at the
+    // Blanks alone name the directory before them ("C:\A\   \X" is "C:\A\X"), but not at the
     // start of a relative path, where DOS has no directory before them: that stays a name
     // no entry has. "." names the directory it stands in.
   } else {
@@ -86,8 +87,11 @@ void ParseDosPath(std::string_view text, DosPath& path, char current_drive) {
   const bool drive_written = DriveLetterOf(text) != 0;
   path.drive = DriveOfText(text, current_drive);
   if (drive_written) text.remove_prefix(2);
-  path.rooted = !text.empty() && IsSeparator(text[0]);
-  // Blanks alone begin a name only where no drive letter was written ("C:   \X" is "C:\X").
+  // Blanks between a drive letter and a separator do not count: "C:   \X" is "C:\X", as
+  // DOSBox reads it, whatever C:'s current directory.
+  const size_t lead = drive_written ? std::min(text.find_first_not_of(kPadding), text.size()) : 0;
+  path.rooted = lead < text.size() && IsSeparator(text[lead]);
+  // Blanks alone at its start begin a name only in a path that names no drive.
   const bool blanks_may_begin = !drive_written && !path.rooted;
   const char* const first = text.data();
   const char* const end = first + text.size();
