@@ -82,7 +82,7 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
       explain ? dos::LookaheadWidth{} : LookaheadFromEnvironment();
   const std::map<char, std::string> image_drives = std::move(drives.image_drives);
   const dos::DriveMap drive_map = drives.drives;
-  dos::HostDos dos(std::move(drives.drives), ".", lookahead);
+  dos::HostDos dos(std::move(drives.drives), std::move(drives.current), lookahead);
   std::unique_ptr<console::Console> console =
       explain ? app::MakeSilentConsole() : console::MakeProcessConsole();
   app::ExplainLines explained(dos, kStandardOutput);

@@ -57,7 +57,7 @@ void CheckPath(std::string_view text) {
             "a component that does not point into the text");
     for (char c : component) Require(!IsSeparator(c), "a separator inside a component");
     if (component == "..") {
-      Require(climbing && path.drive == 0 && !path.rooted, "\"..\" not at a relative front");
+      Require(climbing && !path.rooted, "\"..\" not at a relative front");
     } else {
       climbing = false;
     }

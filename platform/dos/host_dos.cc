@@ -69,8 +69,8 @@ PathWhere Missing(PathOutcome outcome, const std::string& directory, std::string
 }  // namespace
 
 struct HostDos::State {
-  State(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
-      : resolver(std::move(drives), std::move(current_directory)),
+  State(DriveMap drives, CurrentDirectory current, LookaheadWidth lookahead)
+      : resolver(std::move(drives), std::move(current)),
         find_first(resolver),
         transfer_area(memory.Reserve(kTransferAreaSize)) {
     if (lookahead.LooksAhead()) {
@@ -80,7 +80,7 @@ struct HostDos::State {
           lookahead.in_flight, lookahead.adapt,
           [&spelling = resolver.Spelling()](QueuedLookup& lookup, SpeltName& name) {
             if (lookup.directory) {
-              return SpellInListing(lookup.search_path, lookup.directory->host_path,
+              return SpellInListing(spelling, lookup.search_path, lookup.directory->host_path,
                                     *lookup.directory->listing, lookup.host_path, name);
             }
             return lookup.as_written &&
@@ -130,8 +130,8 @@ ServiceOutcome HostDos::State::FindFirstEntry(const RegisterSet& registers) {
   return {false, 0};
 }
 
-HostDos::HostDos(DriveMap drives, std::string current_directory, LookaheadWidth lookahead)
-    : state_(std::make_unique<State>(std::move(drives), std::move(current_directory), lookahead)) {}
+HostDos::HostDos(DriveMap drives, CurrentDirectory current, LookaheadWidth lookahead)
+    : state_(std::make_unique<State>(std::move(drives), std::move(current), lookahead)) {}
 
 HostDos::~HostDos() = default;
 
@@ -142,8 +142,9 @@ DataSegment& HostDos::Memory() {
 PathWhere HostDos::Where(std::string_view dos_path) {
   PathResolver& resolver = state_->resolver;
   DosPath path;
-  ParseDosPath(dos_path, path);
-  const std::string* base = resolver.Spelling().Base(path);
+  resolver.Spelling().Parse(dos_path, path);
+  const HostStart start = resolver.Spelling().Start(path);
+  const std::string* base = start.directory;
   if (base == nullptr) return {PathOutcome::kNoSuchDrive, {}};
   const std::vector<HostFault>& faults = resolver.Faults().All();
   if (const HostStat root = StatHostPath(*base); !root.ok() || !root.info.IsDirectory()) {
@@ -156,7 +157,7 @@ PathWhere HostDos::Where(std::string_view dos_path) {
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
   DosPath step = path;
   step.has_final_name = true;
-  for (size_t i = 0; i < directories; ++i) {
+  for (size_t i = start.first; i < directories; ++i) {
     const std::string_view component = path.components[i];
     // Kept only at the front of a relative path, for the host to climb from its current one.
     if (component == "..") {
@@ -316,7 +317,7 @@ void HostDos::LookAhead(std::span<const std::string_view> search_paths) {
     // A name in a kept directory is resolved by the helpers from its kept listing.
     lookup.directory = state_->resolver.KeptDirectoryOfText(search_path);
     if (lookup.directory != nullptr) continue;
-    ParseDosPath(search_path, state_->scratch_path);
+    state_->resolver.Spelling().Parse(search_path, state_->scratch_path);
     const std::optional<std::string> host_path =
         state_->resolver.PredictedHostPath(state_->scratch_path, FinalNameOf(state_->scratch_path));
     if (host_path) lookup.host_path.assign(*host_path);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/current_drive.h"
 #include "dos/directory_listing.h"
 #include "dos/dos_name.h"
 #include "dos/dosbox_short_names.h"
@@ -316,13 +317,6 @@ const std::vector<KnownDifference>& KnownDifferences() {
       // Of two host names for one DOS name (dup.txt, DUP.TXT) we take the exact spelling and
       // else the first in DOS byte order; DOSBox the first its cache holds.
       {"two host names for one DOS name", Differs::kEntry, Holds("dup.txt")},
-      // A path without a drive is a host path for us: it takes the host's names as they are,
-      // characters DOS refuses included, and finds no such file here; DOSBox answers 3.
-      {"a host path with a character DOS refuses", Differs::kCode,
-       Satisfies([](const Request& request) {
-         return !PathParts(request.path).drive &&
-                request.path.find_first_of("\"+,;=[]|<>\x01") != std::string::npos;
-       })},
       // DOS takes no "+" in a name (path not found); DOSBox does, and finds no such file.
       {"a \"+\" in a name", Differs::kCode, Holds("+")},
       // DOS takes every byte from 80h on in a name; DOSBox refuses most of them (path not
@@ -342,10 +336,8 @@ const std::vector<KnownDifference>& KnownDifferences() {
        Satisfies([](const Request& request) { return request.path.starts_with(' '); })},
       // DOSBox reads "..." as two levels up, as Windows 95 does; MS-DOS has no such name.
       {"three dots", Differs::kAnything, Holds("...")},
-      // A path that leads to where it starts or above: a drive's root, which has no entry of
-      // its own for us, where DOSBox reports its "." entry; or the current directory and above
-      // it, which for us are host directories (".." climbs out of the current directory on
-      // the host) while DOSBox stops at C:'s root.
+      // A path that leads to where it starts or above names a directory, no entry, for us
+      // (path not found); DOSBox reports the directory's own entry, "." in a drive's root.
       {"a path that names its start or climbs above it", Differs::kAnything,
        Satisfies([](const Request& request) { return LeadsToItsStartOrAbove(request.path); })},
       // A name that ".." takes away again is not looked at by us, as DOS's own taking apart
@@ -687,8 +679,11 @@ std::vector<int> CompareWithDosbox(const TempDir& work, const TempDir& tree,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };
-  dos::HostDos from_root(dos::DriveMap{{'C', tree.path().string()}}, tree.path().string());
-  dos::HostDos from_sub(dos::DriveMap{{'C', tree.path().string()}}, (tree.path() / "SUB").string());
+  // The probe runs on C:, in its root and in C:\SUB: there, as kormak run in those
+  // directories, the paths without a drive letter are on C:.
+  const dos::DriveMap drives{{'C', tree.path().string()}};
+  dos::HostDos from_root(drives, dos::CurrentDirectoryAmong(drives, tree.path().string()));
+  dos::HostDos from_sub(drives, dos::CurrentDirectoryAmong(drives, (tree.path() / "SUB").string()));
   dos::FindFirstClient root_client(from_root);
   dos::FindFirstClient sub_client(from_sub);
   told = false;

@@ -15,6 +15,7 @@
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 #include "tools/board_layout.h"
+#include "tools/farea_record_builder.h"
 
 namespace {
 
@@ -332,6 +333,77 @@ Graphics  | C:\BBS\FILES\GFX.LST   | 1996-01-01 08:00:00 | C:\BBS\FILES\GFX.IDX 
   EXPECT_EQ(alone.output, kHeader + kNewLine + "Error Opening:   \\FAREA.DAT" + kNewLine);
 }
 
+// Run inside a drive, kormak stands where DOS would: FAREA.DAT's paths without a drive are on
+// that drive, rooted ones from its root, relative ones from the directory the run is made in,
+// and ".." stays at the drive's root. A copy of a list above the drive, newer than its index,
+// would make Graphics due if ".." climbed there. The batch file is written where the run is.
+TEST_F(KormakBinaryTest, FromInsideADriveTheAreaPathsWithoutADriveAreThatDrives) {
+  const std::filesystem::path drive = board_.path() / "dos";
+  tools::LayOutBoard(tools::ParseBoardDescription(R"(
+Games     | BBS\FILES\GAMES.LST | 1995-06-08 10:00:00 | BBS\FILES\GAMES.IDX | 1995-06-09 14:05:42
+Utilities | BBS\FILES\UTILS.LST | 1995-06-09 14:05:42 | BBS\FILES\UTILS.IDX | 1995-06-08 10:00:00
+Graphics  | BBS\FILES\GFX.LST   | 1996-01-01 08:00:00 | BBS\FILES\GFX.IDX   | 1996-01-01 08:00:00
+)"),
+                     drive, {.farea_path = "BBS/FAREA.DAT"});
+  std::filesystem::rename(drive / "BBS/FILES", drive / "BBS/files");
+  std::filesystem::rename(drive / "BBS", drive / "bbs");
+  board_.Write("dos/bbs/FAREA.DAT",
+               tools::MakeAreaFile({
+                   {"Games", "\\BBS\\FILES\\GAMES.LST", "\\BBS\\FILES\\GAMES.IDX"},
+                   {"Utilities", "FILES\\UTILS.LST", "files\\utils.idx"},
+                   {"Graphics", "..\\..\\BBS\\FILES\\GFX.LST", "..\\BBS\\FILES\\GFX.IDX"},
+               }));
+  const std::filesystem::path above = board_.Write("BBS/FILES/GFX.LST", "above the drive");
+  testing_support::SetModificationTime(above, testing_support::LocalTime(2001, 1, 1, 0, 0, 0));
+  const std::string configuration =
+      board_.Write("dosbox.conf", "[autoexec]\nmount c " + drive.string() + "\nc:\ncd \\bbs\n")
+          .string();
+  // The board's directory named the DOS way, the host's way, or not at all.
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {}, {"\\BBS"}, {"..\\BBS", "/A"}, {"C:"}, {(drive / "bbs").string()}, {"."}}) {
+    for (const std::string& drives :
+         {"KORVEX_DRIVE_C=" + drive.string(), "KORVEX_DOSBOX_CONF=" + configuration}) {
+      SCOPED_TRACE((arguments.empty() ? "" : arguments[0]) + " with " + drives);
+      board_.Write("dos/bbs/kormakx.bat", std::string(300, 'x'));
+      const ProcessResult result = Run(arguments, {drives}, "dos/bbs");
+      if (arguments.size() == 1 && arguments[0] == "C:") {
+        // C: alone is the drive's root, which holds no FAREA.DAT.
+        EXPECT_EQ(result.output, kHeader + kNewLine + "Error Opening: C:\\FAREA.DAT" + kNewLine);
+        continue;
+      }
+      EXPECT_EQ(result.status, 0) << result.errors;
+      EXPECT_EQ(result.errors, "");
+      EXPECT_EQ(result.output, kTypicalStream);
+      EXPECT_EQ(board_.Read("dos/bbs/kormakx.bat"), AreaCommands(2, arguments.size() == 2));
+    }
+  }
+  EXPECT_FALSE(board_.Exists("kormakx.bat"));
+  EXPECT_FALSE(board_.Exists("dos/kormakx.bat"));
+}
+
+// Where the run is made outside every drive, a path without a drive is the host's, and finds
+// a long host name as it is (DOS would cut BOARD-FILES to BOARD-FI), as when no drive is set:
+// the host's own C: (the root on Linux) makes no current drive.
+TEST_F(KormakBinaryTest, OutsideEveryDriveTheAreaPathsWithoutADriveAreTheHosts) {
+  LayOut(kTypicalBoard, {.farea_path = "areas/FAREA.DAT"});
+  std::filesystem::rename(board_.path() / "files", board_.path() / "board-files");
+  const auto area = [](const char* name, const char* list, const char* index) {
+    return tools::AreaFields{name, std::string("..\\BOARD-FILES\\") + list,
+                             std::string("..\\BOARD-FILES\\") + index};
+  };
+  board_.Write("areas/FAREA.DAT", tools::MakeAreaFile({area("Games", "GAMES.LST", "GAMES.IDX"),
+                                                       area("Utilities", "UTILS.LST", "UTILS.IDX"),
+                                                       area("Graphics", "GFX.LST", "GFX.IDX")}));
+  const ProcessResult elsewhere =
+      Run({}, {"KORVEX_DRIVE_D=" + board_.MakeDir("elsewhere").string()}, "areas");
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.errors;
+  EXPECT_EQ(elsewhere.output, kTypicalStream);
+  EXPECT_EQ(board_.Read("areas/kormakx.bat"), AreaCommands(2));
+  const ProcessResult no_drive_set = Run({}, {"KORVEX_LOOKAHEAD=1"}, "areas");
+  EXPECT_EQ(no_drive_set.status, 0) << no_drive_set.errors;
+  EXPECT_EQ(no_drive_set.output, kTypicalStream);
+}
+
 TEST_F(KormakBinaryTest, AConfigurationLineThatIsNotReadStopsTheRunBeforeItStarts) {
   LayOut(kTypicalBoard);
   const std::string configuration =
@@ -386,6 +458,8 @@ TEST_F(KormakBinaryTest, VersionAndHelpAreAnsweredWithoutARun) {
 // after "--", name a directory.
 TEST_F(KormakBinaryTest, OptionsAreAnsweredWithoutARunAndOtherArgumentsNameTheDirectory) {
   LayOut(kTypicalBoard, {.farea_path = "-bbs/FAREA.DAT"});
+  // Where kormak runs: the host paths it tried are named from there.
+  const std::string here = std::filesystem::canonical(board_.path()).string();
   for (const char* copy : {"--bbs", "-h"}) {
     board_.MakeDir(copy);
     std::filesystem::copy_file(board_.path() / "-bbs/FAREA.DAT",
@@ -425,22 +499,22 @@ TEST_F(KormakBinaryTest, OptionsAreAnsweredWithoutARunAndOtherArgumentsNameTheDi
       {{"--", "--"},
        0,
        not_opened + "--\\FAREA.DAT" + kNewLine,
-       "kormak: '--\\FAREA.DAT': no such directory: ./--\n",
+       "kormak: '--\\FAREA.DAT': no such directory: " + here + "/--\n",
        ""},
       {{"-x"},
        0,
        not_opened + "-X\\FAREA.DAT" + kNewLine,
-       "kormak: '-X\\FAREA.DAT': no such directory: ./-X\n",
+       "kormak: '-X\\FAREA.DAT': no such directory: " + here + "/-X\n",
        ""},
       {{"-"},
        0,
        not_opened + "-\\FAREA.DAT" + kNewLine,
-       "kormak: '-\\FAREA.DAT': no such directory: ./-\n",
+       "kormak: '-\\FAREA.DAT': no such directory: " + here + "/-\n",
        ""},
       {{"--", "--explain"},
        0,
        not_opened + "--EXPLAIN\\FAREA.DAT" + kNewLine,
-       "kormak: '--EXPLAIN\\FAREA.DAT': no such directory: ./--EXPLAIN\n",
+       "kormak: '--EXPLAIN\\FAREA.DAT': no such directory: " + here + "/--EXPLAIN\n",
        ""},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dos/current_drive.h"
 #include "dos/dosbox_config.h"
 #include "dos/host/host_drives.h"
 #include "dos/host/host_environment.h"
@@ -31,13 +32,15 @@ std::optional<std::string> DriveVariable(char letter) {
 DriveSetup DrivesFromEnvironment() {
   DriveSetup setup;
   const std::optional<std::string> configuration = HostVariable(kConfigurationVariable);
-  if (configuration && !configuration->empty()) {
+  const bool configured = configuration && !configuration->empty();
+  if (configured) {
     DosboxMounts mounts = MountsFromConfigurationFiles(*configuration);
-    if (!mounts.ok()) return {{}, {}, std::move(mounts.refusal)};
+    if (!mounts.ok()) {
+      setup.refusal = std::move(mounts.refusal);
+      return setup;
+    }
     setup.drives = std::move(mounts.drives);
     setup.image_drives = std::move(mounts.image_drives);
-  } else {
-    setup.drives = HostDefaultDrives();
   }
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::optional<std::string> directory = DriveVariable(letter);
@@ -45,6 +48,9 @@ DriveSetup DrivesFromEnvironment() {
     setup.drives[letter] = std::move(*directory);
     setup.image_drives.erase(letter);
   }
+  // Before the host's own drives join, for the letters nothing sets.
+  setup.current = CurrentDirectoryAmong(setup.drives);
+  if (!configured) setup.drives.merge(HostDefaultDrives());
   return setup;
 }
 

@@ -5,7 +5,7 @@ namespace dos {
 DosResult<std::string> HostFilePath(PathResolver& resolver, std::string_view name,
                                     FileIntent intent, DosPath& scratch) {
   const bool creating = intent == FileIntent::kCreate;
-  ParseDosPath(name, scratch);
+  resolver.Spelling().Parse(name, scratch);
   const FinalName final_name = FinalNameOf(scratch);
   if (final_name.Plain() && !final_name.device) {
     const DosResult<HostEntry> entry =

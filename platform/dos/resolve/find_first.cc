@@ -84,7 +84,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
     state_ = SearchStateOf(first.drive, first.form, mask);
     return EntryOf(*first.info, ReportedName(first.host_form, first.host_name), stamps_);
   }
-  ParseDosPath(search_path, path_);
+  resolver_.Spelling().Parse(search_path, path_);
   const FinalName name = FinalNameOf(path_);
   state_ = SearchStateOf(path_.drive, name.form.value_or(NameForm{}), mask);
   if (!name.wildcard && !name.device && mask != kVolumeLabelSearch) {

@@ -35,22 +35,22 @@ bool ResolvedDirectory::IsDosRoot() const {
   return relative ? IsHostRoot(host_path) : !below_root;
 }
 
-PathResolver::PathResolver(DriveMap drives, std::string current_directory)
-    : spelling_(std::move(drives), std::move(current_directory)) {}
+PathResolver::PathResolver(DriveMap drives, CurrentDirectory current)
+    : spelling_(std::move(drives), std::move(current)) {}
 
 bool PathResolver::LiteralPath(const DosPath& path) {
   return path.has_final_name && spelling_.Spell(path, host_path_) && StatCandidate();
 }
 
 void PathResolver::SpellDirectories(std::string_view text, SpeltDirectories& directories) {
-  ParseDosPath(text, scratch_path_);
+  spelling_.Parse(text, scratch_path_);
   directories.emplace();
   directories->exact = true;
   if (!spelling_.Spell(scratch_path_, directories->host_path)) directories.reset();
 }
 
 bool PathResolver::StatShortNameFirst(std::string_view search_path, ShortNameFound& name) {
-  name.drive = DriveLetterOf(search_path);
+  name.drive = spelling_.DriveOf(search_path);
   const size_t start = FinalComponentStart(search_path);
   const std::string_view text = search_path.substr(start);
   if (!IsOrdinaryName(text)) return false;
@@ -178,7 +178,7 @@ KeptDirectory* PathResolver::KeptDirectoryOfTextBefore(std::string_view search_p
                                                        size_t name_start) {
   KeptDirectory* const* kept = kept_by_text_.FindOrAdd(
       search_path.substr(0, name_start), [&](std::string_view, KeptDirectory*& found) {
-        ParseDosPath(search_path, scratch_path_);
+        spelling_.Parse(search_path, scratch_path_);
         found = ListedDirectoryOf(scratch_path_);
         return found != nullptr;
       });
@@ -205,12 +205,12 @@ std::optional<std::string> PathResolver::PredictedHostPath(const DosPath& path,
 }
 
 std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
-  const std::string* base = spelling_.Base(path);
-  if (base == nullptr) return std::nullopt;
-  std::string directory = *base;
+  const HostStart start = spelling_.Start(path);
+  if (start.directory == nullptr) return std::nullopt;
+  std::string directory = *start.directory;
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
   // The directories as their listings resolve them, then the final name's directory.
-  for (size_t i = 0;; ++i) {
+  for (size_t i = start.first;; ++i) {
     if (!listings_.Knows(directory)) return directory;
     const DirectoryListing* listing = listings_.Kept(directory);
     if (listing == nullptr || i == directories) return std::nullopt;
@@ -225,15 +225,15 @@ std::optional<std::string> PathResolver::ListingToCome(const DosPath& path) {
 
 DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path) {
   const DosError not_found{DosFailure::kPathNotFound};
-  const std::string* base = spelling_.Base(path);
-  if (base == nullptr) {
+  const HostStart start = spelling_.Start(path);
+  if (start.directory == nullptr) {
     unmapped_drives_asked_ |= DriveBit(path.drive);
     return not_found;
   }
-  ResolvedDirectory resolved{*base, path.drive == 0 && !path.rooted, false};
+  ResolvedDirectory resolved{*start.directory, path.drive == 0 && !path.rooted, start.below_root};
   bool exact = true;
   const size_t directories = path.components.size() - (path.has_final_name ? 1 : 0);
-  for (size_t i = 0; i < directories; ++i) {
+  for (size_t i = start.first; i < directories; ++i) {
     const std::string_view component = path.components[i];
     if (component == kParent) {
       AppendHostName(resolved.host_path, component);
@@ -249,7 +249,7 @@ DosResult<ResolvedDirectory> PathResolver::ResolveDirectory(const DosPath& path)
     resolved.below_root = !resolved.relative;
   }
   // A drive mapped to a missing directory has no root to search.
-  if (directories == 0 && !IsDirectory(resolved.host_path)) return not_found;
+  if (directories <= start.first && !IsDirectory(resolved.host_path)) return not_found;
   Keep(path, resolved, exact);
   return resolved;
 }

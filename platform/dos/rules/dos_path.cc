@@ -1,5 +1,6 @@
 #include "dos/dos_path.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/dos_name.h"
@@ -29,15 +30,14 @@ std::string_view WithoutPadding(std::string_view component) {
 // A component that is blanks alone or begins with a dot: ".", ".." or a name such as ".x".
 void ApplySpecial(std::string_view component, std::string_view unpadded, bool relative_start,
                   DosPath& path) {
-  const bool may_climb = path.drive == 0 && !path.rooted;
   if (unpadded == kParent) {
     if (!path.components.empty() && path.components.back() != kParent) {
       path.components.pop_back();
-    } else if (may_climb) {
+    } else if (!path.rooted) {
       path.components.push_back(unpadded);
     }
   } else if (unpadded == kCurrent || (unpadded.empty() && !relative_start)) {
-    // Blanks alone name the directory before them ("C:   \X" is "C:\X"), but not at the
+    // Blanks alone name the directory before them ("C:\A\   \X" is "C:\A\X"), but not at the
     // start of a relative path, where DOS has no directory before them: that stays a name
     // no entry has. "." names the directory it stands in.
   } else {
@@ -50,6 +50,20 @@ void ApplySpecial(std::string_view component, std::string_view unpadded, bool re
 char DriveLetterOf(std::string_view text) {
   return text.size() >= 2 && IsLetter(text[0]) && text[1] == kDriveColon ? ToUpperAscii(text[0])
                                                                          : '\0';
+}
+
+bool IsHostWritten(std::string_view text) {
+  if (DriveLetterOf(text) != 0) return false;
+  std::string_view directories = text.substr(0, FinalComponentStart(text));
+  if (!directories.empty() && directories.back() == '\\') directories.remove_suffix(1);
+  return directories.find('/') != std::string_view::npos &&
+         directories.find('\\') == std::string_view::npos;
+}
+
+char DriveOfText(std::string_view text, char current_drive) {
+  const char written = DriveLetterOf(text);
+  if (written != 0 || current_drive == 0) return written;
+  return IsHostWritten(text) ? '\0' : current_drive;
 }
 
 size_t FinalComponentStart(std::string_view text) {
@@ -68,13 +82,17 @@ size_t FinalComponentStart(std::string_view text) {
   return start == 0 && DriveLetterOf(text) != 0 ? 2 : start;
 }
 
-void ParseDosPath(std::string_view text, DosPath& path) {
+void ParseDosPath(std::string_view text, DosPath& path, char current_drive) {
   path.components.clear();
-  path.drive = DriveLetterOf(text);
-  if (path.drive != 0) text.remove_prefix(2);
-  path.rooted = !text.empty() && IsSeparator(text[0]);
-  // ".." may climb out of a relative host path only; elsewhere it stops at the root.
-  const bool may_climb = path.drive == 0 && !path.rooted;
+  const bool drive_written = DriveLetterOf(text) != 0;
+  path.drive = DriveOfText(text, current_drive);
+  if (drive_written) text.remove_prefix(2);
+  // Blanks between a drive letter and a separator do not count: "C:   \X" is "C:\X", as
+  // DOSBox reads it, whatever C:'s current directory.
+  const size_t lead = drive_written ? std::min(text.find_first_not_of(kPadding), text.size()) : 0;
+  path.rooted = lead < text.size() && IsSeparator(text[lead]);
+  // Blanks alone at its start begin a name only in a path that names no drive.
+  const bool blanks_may_begin = !drive_written && !path.rooted;
   const char* const first = text.data();
   const char* const end = first + text.size();
   for (const char* start = first;; ++start) {
@@ -87,7 +105,7 @@ void ParseDosPath(std::string_view text, DosPath& path) {
       const std::string_view unpadded =
           component.back() == kPadding ? WithoutPadding(component) : component;
       if (unpadded.empty() || unpadded.front() == '.') {
-        ApplySpecial(component, unpadded, may_climb && start == first, path);
+        ApplySpecial(component, unpadded, blanks_may_begin && start == first, path);
       } else {
         path.components.push_back(component);
       }

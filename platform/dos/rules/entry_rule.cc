@@ -41,8 +41,9 @@ namespace {
 
 // The final name of `search_path` when a search stats it before anything else: a plain name
 // that is no device. One path a thread, so that its room is reused.
-const FinalName* PlainFinalName(std::string_view search_path, DosPath& path, FinalName& name) {
-  ParseDosPath(search_path, path);
+const FinalName* PlainFinalName(const HostSpelling& spelling, std::string_view search_path,
+                                DosPath& path, FinalName& name) {
+  spelling.Parse(search_path, path);
   name = FinalNameOf(path);
   if (!path.has_final_name || !name.Plain() || name.device) return nullptr;
   return &name;
@@ -62,18 +63,19 @@ bool SpellAsWritten(const HostSpelling& spelling, std::string_view search_path, 
                     SpeltName& spelt) {
   thread_local DosPath path;
   FinalName name;
-  if (PlainFinalName(search_path, path, name) == nullptr || !spelling.Spell(path, host)) {
+  if (PlainFinalName(spelling, search_path, path, name) == nullptr || !spelling.Spell(path, host)) {
     return false;
   }
   Report(path, name, name.is_short_name ? &*name.form : nullptr, name.text, spelt);
   return true;
 }
 
-bool SpellInListing(std::string_view search_path, const std::string& directory,
-                    const DirectoryListing& listing, std::string& host, SpeltName& spelt) {
+bool SpellInListing(const HostSpelling& spelling, std::string_view search_path,
+                    const std::string& directory, const DirectoryListing& listing,
+                    std::string& host, SpeltName& spelt) {
   thread_local DosPath path;
   FinalName name;
-  if (PlainFinalName(search_path, path, name) == nullptr) return false;
+  if (PlainFinalName(spelling, search_path, path, name) == nullptr) return false;
   const ListedMatch listed =
       ChooseListedName(listing, name.text, name.form, nullptr, LongSpellingOf(path.drive));
   if (!listed.name) return false;

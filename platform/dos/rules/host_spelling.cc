@@ -1,5 +1,6 @@
 #include "dos/host_spelling.h"
 
+#include <span>
 #include <utility>
 
 #include "dos/dos_name.h"
@@ -34,28 +35,42 @@ std::string JoinHostPath(std::string_view directory, std::string_view name) {
   return joined;
 }
 
-HostSpelling::HostSpelling(DriveMap drives, std::string current_directory)
-    : drives_(std::move(drives)),
-      current_directory_(std::move(current_directory)),
-      host_root_(kHostRoot) {}
-
-const std::string* HostSpelling::Base(const DosPath& path) const {
-  if (path.drive != 0) {
-    const auto it = drives_.find(path.drive);
-    return it == drives_.end() ? nullptr : &it->second;
+HostSpelling::HostSpelling(DriveMap drives, CurrentDirectory current)
+    : drives_(std::move(drives)), current_(std::move(current)), host_root_(kHostRoot) {
+  // A current drive that is not mapped is none.
+  if (current_.drive != 0 && !drives_.contains(current_.drive)) current_.drive = 0;
+  current_and_above_.push_back(current_.host_path);
+  if (current_.drive == 0) return;
+  // The root itself is spelt as its drive spells it.
+  for (size_t level = 1; level < current_.depth; ++level) {
+    current_and_above_.push_back(JoinHostPath(current_and_above_.back(), kParent));
   }
-  return path.rooted ? &host_root_ : &current_directory_;
+}
+
+HostStart HostSpelling::Start(const DosPath& path) const {
+  if (path.drive == 0) {
+    return {path.rooted ? &host_root_ : &current_and_above_.front(), 0, false};
+  }
+  const auto drive = drives_.find(path.drive);
+  if (drive == drives_.end()) return {};
+  size_t climbs = 0;
+  while (climbs < path.components.size() && path.components[climbs] == kParent) ++climbs;
+  if (path.rooted || path.drive != current_.drive) return {&drive->second, climbs, false};
+  // DOS stays at the root, however many ".." climb past it.
+  if (climbs >= current_.depth) return {&drive->second, climbs, false};
+  return {&current_and_above_[climbs], climbs, true};
 }
 
 bool HostSpelling::Spell(const DosPath& path, std::string& host) const {
-  const std::string* base = Base(path);
-  if (base == nullptr) return false;
-  for (const std::string_view component : path.components) {
+  const HostStart start = Start(path);
+  if (start.directory == nullptr) return false;
+  const auto walked = std::span(path.components).subspan(start.first);
+  for (const std::string_view component : walked) {
     if (component != kParent && !StandsAsWritten(component, path)) return false;
   }
   // Reused by its caller, the text keeps its room: no allocation once it has grown.
-  host.assign(*base);
-  for (const std::string_view component : path.components) AppendHostName(host, component);
+  host.assign(*start.directory);
+  for (const std::string_view component : walked) AppendHostName(host, component);
   return true;
 }
 

@@ -59,15 +59,14 @@ void PutAnswer(int result, const struct stat& info, HostStat& answer) {
   answer.info.modified = info.st_mtime;
 }
 
-// Whether two paths name one entry.
-bool SameEntry(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameHostEntry(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   return StatPath(a, first) == 0 && StatPath(b, second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
-
-}  // namespace
 
 HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
@@ -77,7 +76,7 @@ HostStat StatHostPath(const std::string& host_path) {
 }
 
 bool IsHostRoot(const std::string& host_path) {
-  return SameEntry(host_path, kHostRoot);
+  return SameHostEntry(host_path, kHostRoot);
 }
 
 HostStat StatThroughKeptDirectory(const std::string& host_path) {

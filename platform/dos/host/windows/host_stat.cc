@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cwctype>
+#include <optional>
+#include <string>
 
 #include "file_time.h"
 #include "utf16.h"
@@ -18,6 +20,15 @@ std::wstring Normalised(std::wstring path) {
   for (wchar_t& c : path) c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towupper(c));
   while (path.size() > 1 && path.back() == L'\\') path.pop_back();
   return path;
+}
+
+// `host_path` from its drive's root, ".." and "." taken away; nothing when it is too long.
+std::optional<std::wstring> FullPath(const std::string& host_path) {
+  const std::wstring path = WideFromUtf8(host_path);
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::nullopt;
+  return std::wstring(full, length);
 }
 
 }  // namespace
@@ -43,13 +54,17 @@ HostStat StatHostPath(const std::string& host_path) {
 }
 
 bool IsHostRoot(const std::string& host_path) {
-  const std::wstring path = WideFromUtf8(host_path);
-  wchar_t full[MAX_PATH];
+  const std::optional<std::wstring> full = FullPath(host_path);
   wchar_t volume[MAX_PATH];
-  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return false;
-  if (!GetVolumePathNameW(full, volume, MAX_PATH)) return false;
-  return Normalised(full) == Normalised(volume);
+  if (!full || !GetVolumePathNameW(full->c_str(), volume, MAX_PATH)) return false;
+  return Normalised(*full) == Normalised(volume);
+}
+
+bool SameHostEntry(const std::string& a, const std::string& b) {
+  // Windows names an entry by one full path, whatever the case its names are written in.
+  const std::optional<std::wstring> first = FullPath(a);
+  const std::optional<std::wstring> second = FullPath(b);
+  return first && second && Normalised(*first) == Normalised(*second) && StatHostPath(a).ok();
 }
 
 HostStat StatThroughKeptDirectory(const std::string& host_path) {

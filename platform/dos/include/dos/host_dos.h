@@ -40,11 +40,11 @@ struct PathWhere {
 // for an invalid memory address.
 class HostDos : public DosServices {
  public:
-  // Paths without a drive letter are host paths, relative ones from `current_directory`. With
+  // Relative paths start from `current`; a path without a drive letter is on its drive, when
+  // it lies in one, unless the host wrote it (dos/dos_path.h), and else a host path. With
   // more than one lookup in flight, the final stats of hinted searches are taken ahead on
   // helper threads, which end with EndLookAhead or the services.
-  explicit HostDos(DriveMap drives, std::string current_directory = ".",
-                   LookaheadWidth lookahead = {});
+  explicit HostDos(DriveMap drives, CurrentDirectory current = {}, LookaheadWidth lookahead = {});
   ~HostDos() override;
   HostDos(const HostDos&) = delete;
   HostDos& operator=(const HostDos&) = delete;

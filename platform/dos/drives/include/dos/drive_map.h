@@ -15,6 +15,10 @@ struct DriveSetup {
   std::map<char, std::string> image_drives;
   // Why the drives cannot be had (a configuration line that is not read); empty when they can.
   std::string refusal;
+  // The directory kormak runs in, on the drive that holds it among the drives a variable or
+  // a configuration sets: the host's own drives make no current drive (C: as "/" would hold
+  // every directory).
+  CurrentDirectory current;
 
   bool ok() const { return refusal.empty(); }
 };

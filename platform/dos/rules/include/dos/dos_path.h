@@ -8,21 +8,33 @@
 namespace dos {
 
 struct DosPath {
-  char drive = 0;  // the capital letter, or 0 when the path names none
+  // The capital letter the path names, or the current drive's for a DOS path that names none;
+  // 0 for a path the host spells (no drive letter and no current drive, or written the
+  // host's way).
+  char drive = 0;
   bool rooted = false;
   // Separators "\" and "/", repeats counted as one; blanks that end a component are padding
   // (".  " is "."); "." and a component of blanks only dropped (blanks alone at the start of
-  // a relative path stay, a name nothing has); ".." removes the component before it, stays
-  // at a root, and is kept at the front of a relative path without a drive (the host
-  // resolves it from the current directory).
+  // a relative path without a drive letter stay, a name nothing has); ".." removes the
+  // component before it, stays at a root, and is kept at the front of a relative path (how
+  // far it climbs from the current directory is the spelling's business).
   std::vector<std::string_view> components;
   // False when the path ends in a separator, names only a drive or a root, or ends in a ".."
   // kept at the front: then the last component names a directory, or there is none.
   bool has_final_name = false;
 };
 
-// Fills `path` (its buffers are reused) from `text`; the views point into `text`.
-void ParseDosPath(std::string_view text, DosPath& path);
+// Fills `path` (its buffers are reused) from `text`; the views point into `text`. A text that
+// names no drive is on `current_drive` (0: none) unless it is written the host's way.
+void ParseDosPath(std::string_view text, DosPath& path, char current_drive = 0);
+
+// Whether `text` is written the host's way: no drive letter, and a "/" among the separators
+// before its final name, with no "\" there but one that ends them (as a DOS program puts one
+// before a name it adds: "/srv/bbs\FAREA.DAT", "./archive\FAREA.DAT", "files/a.lst"). Any
+// other text is a DOS path ("\BBS/X", "BBS\FILES.LST", "FILES.LST").
+bool IsHostWritten(std::string_view text);
+// The drive a path of `text` is on, as ParseDosPath takes it.
+char DriveOfText(std::string_view text, char current_drive);
 
 // The drive letter `text` begins with, in capitals, or 0.
 char DriveLetterOf(std::string_view text);

@@ -62,7 +62,7 @@ ListedMatch ChooseListedName(const DirectoryListing& listing, std::string_view n
 // host: the whole answer of a plain name, so that the walk need not resolve it again.
 struct SpeltName {
   bool known = false;
-  char drive = 0;        // the search path's drive letter, or 0
+  char drive = 0;        // the search path's drive (dos/dos_path.h), or 0
   NameForm pattern{};    // the final name's form, as the search state keeps it
   std::string reported;  // NAME.EXT as the search reports the host name
 };
@@ -73,7 +73,8 @@ bool SpellAsWritten(const HostSpelling& spelling, std::string_view search_path, 
                     SpeltName& name);
 // The same when the final name is resolved in the listing of its directory, whose host path
 // is `directory`.
-bool SpellInListing(std::string_view search_path, const std::string& directory,
-                    const DirectoryListing& listing, std::string& host, SpeltName& name);
+bool SpellInListing(const HostSpelling& spelling, std::string_view search_path,
+                    const std::string& directory, const DirectoryListing& listing,
+                    std::string& host, SpeltName& name);
 
 }  // namespace dos

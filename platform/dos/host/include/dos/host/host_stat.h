@@ -43,6 +43,8 @@ struct HostStat {
 HostStat StatHostPath(const std::string& host_path);
 // True for the root of the host's file system ("/"), or of a Windows drive ("C:/").
 bool IsHostRoot(const std::string& host_path);
+// Whether two host paths lead to one entry (links followed).
+bool SameHostEntry(const std::string& a, const std::string& b);
 // The same answer as StatHostPath, with the directory part kept open by this thread after its
 // first use (a few hundred directories at most), so that the system walks one name instead of
 // the whole path, and threads that stat side by side do not all take the same directories'

@@ -24,8 +24,8 @@ namespace dos {
 // The host directory that holds a path's final name.
 struct ResolvedDirectory {
   std::string host_path;
-  bool relative = false;    // reached from the current directory
-  bool below_root = false;  // a drive or rooted path that went down at least one directory
+  bool relative = false;    // a host path reached from the current directory
+  bool below_root = false;  // a drive or rooted path that lies below its root
 
   // A drive's root or the host's "/": its listing holds no "." and "..".
   bool IsDosRoot() const;
@@ -43,7 +43,7 @@ struct HostEntry {
 
 // A final name that is a valid 8.3 name, looked up before its path is taken apart.
 struct ShortNameFound {
-  char drive = 0;                       // the search path's drive letter, or 0
+  char drive = 0;                       // the search path's drive (dos/dos_path.h), or 0
   NameForm form{};                      // the final name's form
   std::string_view host_name;           // the host name it stands for, when one was found
   const NameForm* host_form = nullptr;  // that host name's form, when it is a valid 8.3 name
@@ -52,7 +52,7 @@ struct ShortNameFound {
 
 class PathResolver {
  public:
-  PathResolver(DriveMap drives, std::string current_directory);
+  PathResolver(DriveMap drives, CurrentDirectory current);
 
   // The one resolution of a final name that is no wildcard and no device, to an entry whose
   // stat `accept` takes. Three ways, cheapest first: the path exactly as written, one stat
