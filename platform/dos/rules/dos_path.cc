@@ -17,10 +17,6 @@ constexpr std::string_view kParent = "..";
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Blanks that end a component are padding, as in a name's 8.3 fields: ".  " is "." and a
 // component of blanks only is empty.
 std::string_view WithoutPadding(std::string_view component) {
@@ -47,13 +43,11 @@ void ApplySpecial(std::string_view component, std::string_view unpadded, bool re
 
 }  // namespace
 
-char DriveLetterOf(std::string_view text) {
-  return text.size() >= 2 && IsLetter(text[0]) && text[1] == kDriveColon ? ToUpperAscii(text[0])
-                                                                         : '\0';
-}
-
 bool IsHostWritten(std::string_view text) {
   if (DriveLetterOf(text) != 0) return false;
+  // Asked for every search of a path without a drive: most hold one kind of separator only.
+  if (text.find('/') == std::string_view::npos) return false;
+  if (text.find('\\') == std::string_view::npos) return true;
   std::string_view directories = text.substr(0, FinalComponentStart(text));
   if (!directories.empty() && directories.back() == '\\') directories.remove_suffix(1);
   return directories.find('/') != std::string_view::npos &&
@@ -64,22 +58,6 @@ char DriveOfText(std::string_view text, char current_drive) {
   const char written = DriveLetterOf(text);
   if (written != 0 || current_drive == 0) return written;
   return IsHostWritten(text) ? '\0' : current_drive;
-}
-
-size_t FinalComponentStart(std::string_view text) {
-#ifdef __GLIBC__
-  // Asked for every search: glibc's search from the end takes a word at a time.
-  const char* const first = text.data();
-  const void* backslash = memrchr(first, '\\', text.size());
-  const char* after = backslash == nullptr ? first : static_cast<const char*>(backslash) + 1;
-  const size_t rest = static_cast<size_t>(first + text.size() - after);
-  if (const void* slash = memrchr(after, '/', rest)) after = static_cast<const char*>(slash) + 1;
-  const auto start = static_cast<size_t>(after - first);
-#else
-  size_t start = text.size();
-  while (start > 0 && !IsSeparator(text[start - 1])) --start;
-#endif
-  return start == 0 && DriveLetterOf(text) != 0 ? 2 : start;
 }
 
 void ParseDosPath(std::string_view text, DosPath& path, char current_drive) {

@@ -49,7 +49,6 @@ long OpenDescriptors(long limit) {
 struct Budget {
   std::atomic<long> places{0};                    // kept descriptors that may still be opened
   std::atomic<bool> short_of_descriptors{false};  // once seen, nothing more is kept
-  std::atomic<uint64_t> asked_back{0};            // how many times kept ones were asked back
 
   Budget() {
     rlimit limit{};
@@ -68,6 +67,8 @@ Budget& TheBudget() {
 }
 
 }  // namespace
+
+std::atomic<uint64_t> kept_descriptors_asked_back{0};
 
 int OpenKeptDirectory(const std::string& path) {
   Budget& budget = TheBudget();
@@ -94,13 +95,6 @@ void CloseKeptDirectory(int descriptor) {
   TheBudget().places.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool KeptDescriptorsAskedBack(uint64_t& seen) {
-  const uint64_t now = TheBudget().asked_back.load(std::memory_order_relaxed);
-  if (now == seen) return false;
-  seen = now;
-  return true;
-}
-
 bool RoomMadeAfter(int error, int& attempt) {
   if ((error != EMFILE && error != ENFILE) || attempt >= kMostAttempts) {
     errno = error;
@@ -108,7 +102,7 @@ bool RoomMadeAfter(int error, int& attempt) {
   }
   Budget& budget = TheBudget();
   budget.short_of_descriptors.store(true, std::memory_order_relaxed);
-  budget.asked_back.fetch_add(1, std::memory_order_relaxed);
+  kept_descriptors_asked_back.fetch_add(1, std::memory_order_relaxed);
   GiveBackThisThreadsDescriptors();
   // This thread's own were given back at once: try again before waiting on the others.
   if (attempt > 0)

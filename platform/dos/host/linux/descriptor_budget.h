@@ -4,6 +4,7 @@
 // the descriptor limit.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -16,9 +17,16 @@ namespace dos {
 int OpenKeptDirectory(const std::string& path);
 // Closes a descriptor OpenKeptDirectory gave, and gives its place back.
 void CloseKeptDirectory(int descriptor);
+// How many times kept descriptors were asked back; read before every stat through one.
+extern std::atomic<uint64_t> kept_descriptors_asked_back;
 // Whether kept descriptors were asked back since `seen` (0 at first), which it brings up to
 // date: their holder closes them at its next use.
-bool KeptDescriptorsAskedBack(uint64_t& seen);
+inline bool KeptDescriptorsAskedBack(uint64_t& seen) {
+  const uint64_t now = kept_descriptors_asked_back.load(std::memory_order_relaxed);
+  if (now == seen) return false;
+  seen = now;
+  return true;
+}
 // Closes every descriptor the calling thread keeps for its own stats (host_stat.cc holds them).
 void GiveBackThisThreadsDescriptors();
 

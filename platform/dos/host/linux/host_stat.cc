@@ -70,7 +70,7 @@ bool SameHostEntry(const std::string& a, const std::string& b) {
 
 HostStat StatHostPath(const std::string& host_path) {
   HostStat answer;
-  struct stat info {};
+  struct stat info;  // filled by a successful call, read only then
   PutAnswer(StatPath(host_path, info), info, answer);
   return answer;
 }
@@ -97,7 +97,7 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
       });
   if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);
   HostStat answer;
-  struct stat info {};
+  struct stat info;  // filled by a successful call, read only then
   // `name` runs to the end of `host_path`, so it ends in the string's zero byte.
   PutAnswer(fstatat(directory->value, name.data(), &info, 0), info, answer);
   return answer;
@@ -139,7 +139,7 @@ bool HostDirectory::StatName(const char* name, HostStat& answer) const {
     CloseKeptDirectory(std::exchange(descriptor_, -1));
   }
   if (descriptor_ < 0) return false;
-  struct stat info {};
+  struct stat info;  // filled by a successful call, read only then
   PutAnswer(fstatat(descriptor_, name, &info, 0), info, answer);
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,29 @@ bool IsHostWritten(std::string_view text);
 // The drive a path of `text` is on, as ParseDosPath takes it.
 char DriveOfText(std::string_view text, char current_drive);
 
-// The drive letter `text` begins with, in capitals, or 0.
-char DriveLetterOf(std::string_view text);
+// The drive letter `text` begins with, in capitals, or 0. Asked for every search: inline.
+inline char DriveLetterOf(std::string_view text) {
+  if (text.size() < 2 || text[1] != ':') return '\0';
+  const char letter = static_cast<char>(text[0] & ~0x20);  // a capital for a letter
+  return letter >= 'A' && letter <= 'Z' ? letter : '\0';
+}
 // Where the last component of `text` begins, as ParseDosPath takes it apart: after the last
 // separator, or after a drive that no separator follows. The text before it names the same
-// directories whatever ordinary name (no padding, no leading ".") follows.
-size_t FinalComponentStart(std::string_view text);
+// directories whatever ordinary name (no padding, no leading ".") follows. Asked for every
+// search: inline, and on glibc a search from the end that takes a word at a time.
+inline size_t FinalComponentStart(std::string_view text) {
+#ifdef __GLIBC__
+  const char* const first = text.data();
+  const void* backslash = memrchr(first, '\\', text.size());
+  const char* after = backslash == nullptr ? first : static_cast<const char*>(backslash) + 1;
+  const size_t rest = static_cast<size_t>(first + text.size() - after);
+  if (const void* slash = memrchr(after, '/', rest)) after = static_cast<const char*>(slash) + 1;
+  const auto start = static_cast<size_t>(after - first);
+#else
+  size_t start = text.size();
+  while (start > 0 && text[start - 1] != '\\' && text[start - 1] != '/') --start;
+#endif
+  return start == 0 && DriveLetterOf(text) != 0 ? 2 : start;
+}
 
 }  // namespace dos
