@@ -23,9 +23,9 @@
 #include "dos/find_first_client.h"
 #include "dos/host/host_directory.h"
 #include "dos/host_dos.h"
+#include "tests/support/dosbox_probe.h"
 #include "tests/support/dosbox_session.h"
 #include "tests/support/required_tool.h"
-#include "tests/support/run_tool.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,9 +40,9 @@ constexpr char kZone[] = "EST5EDT,M3.2.0,M11.1.0";
 constexpr uint8_t kDirectoryAttribute = 0x10;
 
 // What the probe does with a path: find first with a mask, or open for reading.
-enum class Op : char { kFindFiles = 'N', kFindDirectories = 'D', kFindAll = 'F', kOpen = 'O' };
+using Op = testing_support::ProbeOp;
 constexpr Op kOps[] = {Op::kFindFiles, Op::kFindDirectories, Op::kFindAll, Op::kOpen};
-constexpr char kChangeDirectory = 'C';
+using Answer = testing_support::ProbeAnswer;
 
 uint16_t MaskOf(Op op) {
   switch (op) {
@@ -63,42 +63,6 @@ struct Request {
   Op op;
   std::string path;
 };
-
-// One answer, as the probe writes it.
-struct Answer {
-  bool found = false;
-  uint16_t code = 0;
-  uint8_t attribute = 0;
-  uint16_t date = 0;
-  uint16_t time = 0;
-  uint32_t size = 0;
-  std::string name;
-
-  friend std::ostream& operator<<(std::ostream& out, const Answer& a) {
-    if (!a.found) return out << "error " << a.code;
-    return out << "attribute " << std::hex << int{a.attribute} << " date " << a.date << " time "
-               << a.time << std::dec << " size " << a.size << " name \"" << a.name << '"';
-  }
-};
-
-// "+ AA DDDD TTTT SSSSSSSS NAME", "+" or "- CCCC".
-Answer ParseProbeLine(const std::string& line) {
-  Answer answer;
-  std::istringstream fields(line);
-  std::string sign;
-  fields >> sign >> std::hex;
-  if (sign == "-") {
-    fields >> answer.code;
-    return answer;
-  }
-  answer.found = true;
-  unsigned attribute = 0;
-  if (!(fields >> attribute >> answer.date >> answer.time >> answer.size)) return answer;
-  answer.attribute = static_cast<uint8_t>(attribute);
-  fields.get();  // the blank before the name
-  std::getline(fields, answer.name);
-  return answer;
-}
 
 // Our answer, asked as the probe asks.
 Answer Ask(dos::HostDos& dos, dos::FindFirstClient& client, const Request& request) {
@@ -627,58 +591,36 @@ class DosboxCrossCheck : public ::testing::Test {
   static constexpr size_t kGenerated = 300;
 };
 
-// The bytes of its list that the probe reads (its buffer, less the zero that ends the list).
-constexpr size_t kProbeListLimit = 48000 - 1;
-
 std::string Describe(const Request& request) {
   return std::string(request.from == From::kRoot ? "from C:\\" : "from C:\\SUB") + ", " +
          static_cast<char>(request.op) + " \"" + request.path + "\"";
 }
 
 // Runs `requests` through the probe in DOSBox over `tree` and through our DOS services, and
-// checks that every disagreement is a known difference; returns how often each showed. The
-// `autoexec` lines run after the probe, with the probe's directory as D:.
+// checks that every disagreement is a known difference; returns how often each showed.
 std::vector<int> CompareWithDosbox(const TempDir& work, const TempDir& tree,
-                                   const std::vector<Request>& requests,
-                                   const std::string& autoexec = "") {
+                                   const std::vector<Request>& requests) {
   std::vector<int> shown(KnownDifferences().size(), 0);
-  const std::filesystem::path probe = work.MakeDir("probe");
-  EXPECT_EQ(testing_support::RunTool({"nasm", "-f", "bin", "-o", (probe / "PROBE.COM").string(),
-                                      KORMAK_FIND_FIRST_PROBE_SOURCE},
-                                     {}, work.path() / "nasm.log"),
-            0)
-      << work.Read("nasm.log");
-  std::string list;
-  // The probe starts in C:'s root but is told its directory before the first request.
-  bool told = false;
-  From from = From::kRoot;
+  // The probe starts in C:'s root but is told its directory before the first request; the
+  // answers to those changes of directory are left out of `answers`.
+  std::vector<testing_support::ProbeRequest> asked;
+  std::vector<size_t> answer_of;
+  const Request* previous = nullptr;
   for (const Request& request : requests) {
-    if (!told || from != request.from) {
-      told = true;
-      list += std::string(1, kChangeDirectory) + (request.from == From::kRoot ? " \\" : " \\SUB");
-      list += "\r\n";
-      from = request.from;
+    if (previous == nullptr || previous->from != request.from) {
+      asked.push_back({Op::kChangeDirectory, request.from == From::kRoot ? "\\" : "\\SUB"});
     }
-    list += static_cast<char>(request.op) + (" " + request.path) + "\r\n";
+    answer_of.push_back(asked.size());
+    asked.push_back({request.op, request.path});
+    previous = &request;
   }
-  EXPECT_LT(list.size(), kProbeListLimit) << "the probe reads no more of its list";
-  work.Write("probe/PATHS.TXT", list);
-  const std::filesystem::path configuration = work.Write(
-      "probe.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nmount d \"" +
-                        probe.string() + "\"\nc:\nD:\\PROBE.COM D:\\PATHS.TXT > D:\\OUT.TXT\n" +
-                        autoexec + "exit\n");
-  EXPECT_EQ(
-      testing_support::RunDosbox(work.path(), {configuration},
-                                 {std::string("TZ=") + kZone, "HOME=" + work.path().string()}),
-      0)
-      << work.Read("dosbox.log");
+  const std::filesystem::path configuration =
+      work.Write("tree.conf", "[autoexec]\nmount c \"" + tree.path().string() + "\"\nc:\n");
+  const testing_support::ProbeRun run =
+      testing_support::RunDosboxProbe(work.path(), {configuration}, asked,
+                                      {std::string("TZ=") + kZone, "HOME=" + work.path().string()});
+  EXPECT_EQ(run.error, "");
 
-  std::istringstream output(work.Read("probe/OUT.TXT"));
-  const auto next_line = [&output](std::string& line) {
-    if (!std::getline(output, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  };
   // The probe runs on C:, in its root and in C:\SUB: there, as kormak run in those
   // directories, the paths without a drive letter are on C:.
   const dos::DriveMap drives{{'C', tree.path().string()}};
@@ -686,24 +628,14 @@ std::vector<int> CompareWithDosbox(const TempDir& work, const TempDir& tree,
   dos::HostDos from_sub(drives, dos::CurrentDirectoryAmong(drives, (tree.path() / "SUB").string()));
   dos::FindFirstClient root_client(from_root);
   dos::FindFirstClient sub_client(from_sub);
-  told = false;
-  for (const Request& request : requests) {
+  for (size_t i = 0; i < requests.size() && answer_of[i] < run.answers.size(); ++i) {
+    const Request& request = requests[i];
     SCOPED_TRACE(Describe(request));
-    std::string line;
-    if (!told || from != request.from) {
-      told = true;
-      if (!next_line(line)) {
-        ADD_FAILURE() << "the probe's output ends early";
-        return shown;
-      }
-      EXPECT_EQ(line, "+") << "the probe could not change its directory";
-      from = request.from;
+    if (asked[answer_of[i] - 1].op == Op::kChangeDirectory) {
+      EXPECT_TRUE(run.answers[answer_of[i] - 1].found)
+          << "the probe could not change its directory";
     }
-    if (!next_line(line)) {
-      ADD_FAILURE() << "the probe's output ends early";
-      return shown;
-    }
-    const Answer dosbox = ParseProbeLine(line);
+    const Answer& dosbox = run.answers[answer_of[i]];
     const Answer ours = request.from == From::kRoot ? Ask(from_root, root_client, request)
                                                     : Ask(from_sub, sub_client, request);
     const Disagreement disagreement(ours, dosbox);
