@@ -9,7 +9,6 @@ namespace dos {
 
 namespace {
 
-constexpr char kDriveColon = ':';
 constexpr char kPadding = ' ';
 constexpr std::string_view kCurrent = ".";
 constexpr std::string_view kParent = "..";
