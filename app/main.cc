@@ -69,6 +69,35 @@ void ReportUnopenedAreaFile(const planner::FailedFile& unopened, dos::HostDos& d
       app::UnopenedAreaFileReport(unopened.name, unopened.error.Message(), where, drives));
 }
 
+// Standard error after the run, in the order the run met it: where FAREA.DAT was looked for,
+// the drives that are disk images, the files that failed, the host's faults. Returns the status
+// the run ends with.
+int ReportWhatTheRunMet(const planner::RunDriver& driver, dos::HostDos& dos,
+                        const dos::DriveMap& drives,
+                        const std::map<char, std::string>& image_drives, int status) {
+  if (driver.UnopenedAreaFile()) ReportUnopenedAreaFile(*driver.UnopenedAreaFile(), dos, drives);
+  // A disk image's drive is no drive here: where the board named one, the line that made it so.
+  for (const auto& [letter, line] : image_drives) {
+    if (dos.AskedForUnmappedDrive(letter)) app::ReportOnStandardError(line);
+  }
+  // The DOS report on the screen names no file; standard error names it as GNU tools do.
+  for (const planner::FailedFile& failed : driver.FailedFiles()) {
+    app::ReportFailure(app::QuotedName(failed.name), failed.error.Message());
+  }
+  // DOS saw these lookups fail as missing names, or has no word for a file left as it was; the
+  // user must hear why, and the run is not a success.
+  for (const dos::HostFault& fault : dos.HostFaults()) {
+    std::string subject = app::QuotedName(fault.host_path);
+    if (fault.kind == dos::HostFaultKind::kStaleFile) {
+      subject += ": holds an earlier plan, not emptied";
+    }
+    // The error conditions of <system_error> are the C runtime's errno numbers.
+    app::ReportHostFailure(subject, static_cast<int>(fault.error));
+    status = app::StatusAfterHostFailure(status);
+  }
+  return status;
+}
+
 int Run(const std::vector<const char*>& arguments, app::StandardDescriptors descriptors,
         bool explain) {
   dos::DriveSetup drives = dos::DrivesFromEnvironment();
@@ -95,25 +124,7 @@ int Run(const std::vector<const char*>& arguments, app::StandardDescriptors desc
   int status = driver.Run();
   console->Flush();
   const int output_error = explain ? explained.Finish() : console->OutputError();
-  if (driver.UnopenedAreaFile()) ReportUnopenedAreaFile(*driver.UnopenedAreaFile(), dos, drive_map);
-  // A disk image's drive is no drive here: where the board named one, the line that made it so.
-  for (const auto& [letter, line] : image_drives) {
-    if (dos.AskedForUnmappedDrive(letter)) app::ReportOnStandardError(line);
-  }
-  // The DOS report on the screen names no file; standard error names it as GNU tools do.
-  for (const planner::FailedFile& failed : driver.FailedFiles()) {
-    app::ReportFailure(app::QuotedName(failed.name), failed.error.Message());
-  }
-  // DOS saw these lookups fail as missing names, or has no word for a file left as it was; the
-  // user must hear why, and the run is not a success.
-  for (const dos::HostFault& fault : dos.HostFaults()) {
-    std::string subject = app::QuotedName(fault.host_path);
-    if (fault.kind == dos::HostFaultKind::kStaleFile)
-      subject += ": holds an earlier plan, not emptied";
-    // The error conditions of <system_error> are the C runtime's errno numbers.
-    app::ReportHostFailure(subject, static_cast<int>(fault.error));
-    status = app::StatusAfterHostFailure(status);
-  }
+  status = ReportWhatTheRunMet(driver, dos, drive_map, image_drives, status);
   return EndWithOutput(status, descriptors, output_error);
 }
 
