@@ -17,8 +17,8 @@ namespace dos {
 
 namespace {
 
-// The table app grows at start holds descriptors 0 to 1023; one past it would grow the table
-// while helpers run, which stalls every thread's open.
+// The table grown before the first helper starts holds descriptors 0 to 1023; one past it would
+// grow the table while helpers run, which stalls every thread's open.
 constexpr long kTableSlots = 1024;
 // Left for what is opened a moment at a time: FAREA.DAT, the batch file, a listing for the walk
 // and each helper at once.

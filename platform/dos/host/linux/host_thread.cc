@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "descriptor_table.h"
+
 namespace dos {
 
 namespace {
@@ -50,6 +52,8 @@ class PosixThread : public HostThread {
 }  // namespace
 
 std::unique_ptr<HostThread> HostThread::Start(std::function<void()> body) {
+  // Before the first helper, while the walk's is the process's only thread.
+  GrowDescriptorTableOnce();
   auto thread = std::make_unique<PosixThread>(std::move(body));
   if (!thread->Start()) return nullptr;
   return thread;
