@@ -15,7 +15,6 @@
 #include "console/keyboard.h"
 #include "console/output_writer.h"
 #include "console/terminal_restore.h"
-#include "descriptor_table.h"
 #include "dos/command_tail.h"
 #include "dos/ending_cleanup.h"
 #include "dos/host_dos.h"
@@ -141,7 +140,6 @@ void InstallSignalCleanups() {
 
 int main(int argc, char** argv) {
   const app::StandardDescriptors descriptors = app::OpenClosedStandardDescriptors();
-  app::GrowDescriptorTable();
   InstallSignalCleanups();
   const app::CommandLine command_line = app::ReadCommandLine(argc, argv);
   switch (command_line.request) {

@@ -1,8 +1,15 @@
 #include <cassert>
 
 #include "dos/dos_services.h"
+#include "dos/host/zeroed_memory.h"
 
 namespace dos {
+
+DataSegment::DataSegment() : bytes_(AllocateZeroedMemory(kSize)) {}
+
+void DataSegment::FreeBytes::operator()(uint8_t* bytes) const {
+  FreeZeroedMemory(bytes, kSize);
+}
 
 uint16_t DataSegment::Reserve(uint16_t size) {
   assert(reserved_ + size <= kSize);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <thread>
+
+#include "dos/host/host_thread.h"
 
 namespace dos {
 
@@ -13,8 +14,7 @@ constexpr unsigned kLocalDiskInFlight = 8;
 }  // namespace
 
 LookaheadWidth MachineLookaheadWidth() {
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
-  return {std::min(cores, kLocalDiskInFlight), true};
+  return {std::min(HostThread::Processors(), kLocalDiskInFlight), true};
 }
 
 std::optional<LookaheadWidth> ParseLookaheadWidth(std::string_view text) {

@@ -38,10 +38,13 @@ class HeldLengthTest : public ::testing::Test {
     }
   }
 
-  // Asks twice, so that the length is held from then on.
+  // Asks `times` times in a row.
+  void Ask(int times) {
+    for (int ask = 0; ask < times; ++ask) ASSERT_EQ(lengths_.Of(descriptor_).value(), 5 * 1280);
+  }
+  // Asks as often as it takes for the length to be held from then on.
   void Hold() {
-    ASSERT_EQ(lengths_.Of(descriptor_).value(), 5 * 1280);
-    ASSERT_EQ(lengths_.Of(descriptor_).value(), 5 * 1280);
+    Ask(dos::HeldLength::kAsksBeforeHeld);
     ASSERT_TRUE(lengths_.Holds(descriptor_));
   }
 
@@ -50,6 +53,21 @@ class HeldLengthTest : public ::testing::Test {
   int descriptor_ = -1;
   dos::HeldLength lengths_;
 };
+
+// A small FAREA.DAT is asked each time: its few lengths cost less than the lease would.
+TEST_F(HeldLengthTest, AFileIsHeldOnlyOnceAskedEnoughTimesInARow) {
+  Ask(dos::HeldLength::kAsksBeforeHeld - 1);
+  EXPECT_FALSE(lengths_.Holds(descriptor_));
+  // Another file asked between starts the count again.
+  const int other = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(lengths_.Of(other).value(), 5 * 1280);
+  Ask(1);
+  EXPECT_FALSE(lengths_.Holds(descriptor_));
+  close(other);
+  Ask(dos::HeldLength::kAsksBeforeHeld - 1);
+  EXPECT_TRUE(lengths_.Holds(descriptor_));
+}
 
 TEST_F(HeldLengthTest, ACutInThisProcessIsSeenAtTheNextAsk) {
   Hold();
@@ -100,9 +118,10 @@ TEST_F(HeldLengthTest, AClosedFileIsForgottenWhenItsNumberComesBack) {
   const fs::path other = dir_.Write("OTHER.DAT", std::string(7, 'y'));
   descriptor_ = open(other.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(descriptor_, 0);
-  EXPECT_EQ(lengths_.Of(descriptor_).value(), 7);
   // Once a file has been held, no other is: a run holds FAREA.DAT only.
-  EXPECT_EQ(lengths_.Of(descriptor_).value(), 7);
+  for (int ask = 0; ask < dos::HeldLength::kAsksBeforeHeld; ++ask) {
+    EXPECT_EQ(lengths_.Of(descriptor_).value(), 7);
+  }
   EXPECT_FALSE(lengths_.Holds(descriptor_));
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "long_path.h"
@@ -16,8 +17,8 @@ namespace dos {
 
 namespace {
 
-// The table app grows at start holds descriptors 0 to 1023; one past it would grow the table
-// while helpers run, which stalls every thread's open.
+// The table grown before the first helper starts holds descriptors 0 to 1023; one past it would
+// grow the table while helpers run, which stalls every thread's open.
 constexpr long kTableSlots = 1024;
 // Left for what is opened a moment at a time: FAREA.DAT, the batch file, a listing for the walk
 // and each helper at once.
@@ -46,18 +47,47 @@ long OpenDescriptors(long limit) {
   return count;
 }
 
+// A small board keeps a few directories: under a limit that leaves room for them, they are
+// kept before the descriptors are counted, which costs a listing of /proc/self/fd. Where
+// inherited descriptors fill the limit all the same, a momentary open that finds no room asks
+// the kept ones back.
+constexpr long kKeptBeforeCounting = 8;
+constexpr long kLeastLimitForUncounted = 256;
+
 struct Budget {
   std::atomic<long> places{0};                    // kept descriptors that may still be opened
   std::atomic<bool> short_of_descriptors{false};  // once seen, nothing more is kept
+  std::once_flag counted;
+  long most = kTableSlots;
 
   Budget() {
     rlimit limit{};
-    long most = kTableSlots;
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
       most = std::min(most, static_cast<long>(limit.rlim_cur));
     }
-    const long room = most - OpenDescriptors(most) - kMomentaryRoom;
-    places.store(std::max(room / kKeptShare, 0L), std::memory_order_relaxed);
+    if (most < kLeastLimitForUncounted) {
+      CountTheRest();
+    } else {
+      places.store(kKeptBeforeCounting, std::memory_order_relaxed);
+    }
+  }
+
+  // The whole budget, a share of what the process holds besides its kept descriptors, less
+  // the places given before the count.
+  void CountTheRest() {
+    std::call_once(counted, [this] {
+      const long uncounted = most < kLeastLimitForUncounted ? 0 : kKeptBeforeCounting;
+      const long kept = uncounted - places.load(std::memory_order_relaxed);
+      const long room = most - (OpenDescriptors(most) - kept) - kMomentaryRoom;
+      places.fetch_add(std::max(room / kKeptShare, 0L) - uncounted, std::memory_order_relaxed);
+    });
+  }
+
+  // Whether a place was taken.
+  bool Take() {
+    if (places.fetch_sub(1, std::memory_order_relaxed) > 0) return true;
+    places.fetch_add(1, std::memory_order_relaxed);
+    return false;
   }
 };
 
@@ -73,9 +103,9 @@ std::atomic<uint64_t> kept_descriptors_asked_back{0};
 int OpenKeptDirectory(const std::string& path) {
   Budget& budget = TheBudget();
   if (budget.short_of_descriptors.load(std::memory_order_relaxed)) return -1;
-  if (budget.places.fetch_sub(1, std::memory_order_relaxed) <= 0) {
-    budget.places.fetch_add(1, std::memory_order_relaxed);
-    return -1;
+  if (!budget.Take()) {
+    budget.CountTheRest();
+    if (!budget.Take()) return -1;
   }
   const int descriptor =
       OpenPath(path, O_PATH | O_DIRECTORY | O_CLOEXEC, WhenOutOfDescriptors::kFail);

@@ -135,9 +135,9 @@ DosResult<int64_t> HeldLength::Of(HostDescriptor file) {
     held_ = kNone;
     leased_descriptor.store(-1);
   }
-  const bool again = file == last_asked_;
+  asks_in_a_row_ = file == last_asked_ ? asks_in_a_row_ + 1 : 1;
   last_asked_ = file;
-  if (again && !tried_ && held_ == kNone) {
+  if (asks_in_a_row_ >= kAsksBeforeHeld && !tried_ && held_ == kNone) {
     tried_ = true;
     if (TakeLease(static_cast<int>(file), length_)) {
       held_ = file;

@@ -44,8 +44,9 @@ DosResult<HostDescriptor> Accept(int descriptor) {
     if (S_ISDIR(info.st_mode)) return DosError{DosFailure::kPathFileAccess};
     return DosError{DosFailure::kDeviceUnavailable};
   }
-  const int flags = fcntl(descriptor, F_GETFL);
-  if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+  // Opened with no status flag besides O_NONBLOCK (kAlwaysFlags): clearing them all clears it
+  // alone, without asking for them first.
+  if (fcntl(descriptor, F_SETFL, 0) == -1) {
     const int error = errno;
     close(descriptor);
     return DosErrorFromErrno(error);

@@ -4,7 +4,11 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
+
+#include "descriptor_table.h"
 
 namespace dos {
 
@@ -50,6 +54,8 @@ class PosixThread : public HostThread {
 }  // namespace
 
 std::unique_ptr<HostThread> HostThread::Start(std::function<void()> body) {
+  // Before the first helper, while the walk's is the process's only thread.
+  GrowDescriptorTableOnce();
   auto thread = std::make_unique<PosixThread>(std::move(body));
   if (!thread->Start()) return nullptr;
   return thread;
@@ -58,6 +64,18 @@ std::unique_ptr<HostThread> HostThread::Start(std::function<void()> body) {
 void HostThread::YieldToOthersOnWaking() {
   const sched_param param{};
   pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+}
+
+unsigned HostThread::Processors() {
+  // The process's own affinity, one call: the count of processors online is read from sysfs,
+  // three calls at every start.
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  // More processors than a cpu_set_t holds: the count online.
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) {
+    return std::max(std::thread::hardware_concurrency(), 1U);
+  }
+  return static_cast<unsigned>(std::max(CPU_COUNT(&processors), 1));
 }
 
 }  // namespace dos

@@ -31,27 +31,27 @@ constexpr int kNameAttempts = 100;
 // The temporary files a signal handler must remove: fixed storage, so that the handler reads
 // nothing that a half-done allocation could have left behind. A slot's path is written whole
 // before the slot is marked used, and the process has one thread, so a handler that
-// interrupts a change sees a slot either unused or with its whole path.
+// interrupts a change sees a slot either unused or with its whole path. The marks lie apart
+// from the paths, so that looking for a free slot touches no page of a path not in use.
 constexpr size_t kPendingSlots = 4;
-struct PendingSlot {
-  std::atomic<bool> used{false};
-  std::array<char, PATH_MAX> path{};
-};
-std::array<PendingSlot, kPendingSlots> pending_slots;
+std::array<std::atomic<bool>, kPendingSlots> pending_used{};
+std::array<std::array<char, PATH_MAX>, kPendingSlots> pending_paths{};
 
 void AddPending(const std::string& path) {
   if (path.size() >= PATH_MAX) return;
-  for (PendingSlot& slot : pending_slots) {
-    if (slot.used.load()) continue;
-    std::memcpy(slot.path.data(), path.c_str(), path.size() + 1);
-    slot.used.store(true);
+  for (size_t slot = 0; slot < kPendingSlots; ++slot) {
+    if (pending_used[slot].load()) continue;
+    std::memcpy(pending_paths[slot].data(), path.c_str(), path.size() + 1);
+    pending_used[slot].store(true);
     return;
   }
 }
 
 void RemovePending(const std::string& path) {
-  for (PendingSlot& slot : pending_slots) {
-    if (slot.used.load() && path == slot.path.data()) slot.used.store(false);
+  for (size_t slot = 0; slot < kPendingSlots; ++slot) {
+    if (pending_used[slot].load() && path == pending_paths[slot].data()) {
+      pending_used[slot].store(false);
+    }
   }
 }
 
@@ -146,8 +146,8 @@ HostError EmptyReplacedFile(const ReplacementFile& file) {
 }
 
 void RemovePendingReplacementFiles() {
-  for (PendingSlot& slot : pending_slots) {
-    if (slot.used.load()) unlink(slot.path.data());
+  for (size_t slot = 0; slot < kPendingSlots; ++slot) {
+    if (pending_used[slot].load()) unlink(pending_paths[slot].data());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "dos/host/host_thread.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -30,5 +31,9 @@ std::unique_ptr<HostThread> HostThread::Start(std::function<void()> body) {
 }
 
 void HostThread::YieldToOthersOnWaking() {}
+
+unsigned HostThread::Processors() {
+  return std::max(std::thread::hardware_concurrency(), 1U);
+}
 
 }  // namespace dos

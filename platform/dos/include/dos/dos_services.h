@@ -2,10 +2,10 @@
 // One interface, so that tests can wrap the Linux implementation and fail any call.
 #pragma once
 
-#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -53,24 +53,30 @@ class DataSegment {
   // The segment value the program's DS holds.
   static constexpr uint16_t kSegment = 0x1000;
 
+  DataSegment();
+
   // Sets aside `size` bytes (zero at start) and returns their offset.
   uint16_t Reserve(uint16_t size);
   // Asked several times a lookup, so kept where callers inline them.
   std::span<uint8_t> Bytes(uint16_t offset, uint16_t size) {
     assert(size_t{offset} + size <= kSize);
-    return std::span<uint8_t>(bytes_).subspan(offset, size);
+    return std::span<uint8_t>(bytes_.get(), kSize).subspan(offset, size);
   }
   std::span<const uint8_t> Bytes(uint16_t offset, uint16_t size) const {
     assert(size_t{offset} + size <= kSize);
-    return std::span<const uint8_t>(bytes_).subspan(offset, size);
+    return std::span<const uint8_t>(bytes_.get(), kSize).subspan(offset, size);
   }
   // All bytes from `offset` to the end of the segment.
   std::span<const uint8_t> From(uint16_t offset) const {
-    return std::span<const uint8_t>(bytes_).subspan(offset);
+    return std::span<const uint8_t>(bytes_.get(), kSize).subspan(offset);
   }
 
  private:
-  std::array<uint8_t, kSize> bytes_{};
+  struct FreeBytes {
+    void operator()(uint8_t* bytes) const;
+  };
+  // Zero pages from the host: a run fills in the few it uses, not all sixteen.
+  std::unique_ptr<uint8_t[], FreeBytes> bytes_;
   size_t reserved_ = 16;  // offset 0 stays unused, as a null pointer would
 };
 

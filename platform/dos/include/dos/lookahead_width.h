@@ -16,9 +16,9 @@ struct LookaheadWidth {
 
 constexpr unsigned kMostInFlight = 256;
 
-// The machine's own: a lookup in flight per core, at most 8 on a local disk whose caches hold
-// the names (waking more costs the walk more than they save), 12 once names turn out not
-// cached, and up to 32 once lookups turn out slow.
+// The machine's own: a lookup in flight per core the process may run on, at most 8 on a local disk
+// whose caches hold the names (waking more costs the walk more than they save), 12 once names turn
+// out not cached, and up to 32 once lookups turn out slow.
 LookaheadWidth MachineLookaheadWidth();
 // KORVEX_LOOKAHEAD=N, N from 1 to kMostInFlight; nothing for any other text.
 std::optional<LookaheadWidth> ParseLookaheadWidth(std::string_view text);

@@ -27,8 +27,11 @@ class HeldLength {
   HeldLength(const HeldLength&) = delete;
   HeldLength& operator=(const HeldLength&) = delete;
 
-  // The length of `file` now, as SeekHostFileToEnd answers it. A file asked twice in a row is
-  // held from then on, when the host allows it.
+  // A file asked this many times in a row is held from then on, when the host allows it: the
+  // lease costs about as many system calls as a small board asks lengths.
+  static constexpr int kAsksBeforeHeld = 32;
+
+  // The length of `file` now, as SeekHostFileToEnd answers it.
   DosResult<int64_t> Of(HostDescriptor file);
   // To be called before `file` is closed.
   void Forget(HostDescriptor file);
@@ -38,6 +41,7 @@ class HeldLength {
  private:
   static constexpr HostDescriptor kNone = -1;
   HostDescriptor last_asked_ = kNone;
+  int asks_in_a_row_ = 0;
   HostDescriptor held_ = kNone;
   bool tried_ = false;  // one file is held at most once: FAREA.DAT
   int64_t length_ = 0;

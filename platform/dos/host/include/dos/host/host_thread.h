@@ -18,6 +18,9 @@ class HostThread {
   // Asked by the thread itself: it never preempts another on waking, it waits for a free
   // processor, as the walk bounds the run.
   static void YieldToOthersOnWaking();
+
+  // The processors the process may run its threads on, at least 1.
+  static unsigned Processors();
 };
 
 }  // namespace dos

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 
-namespace app {
+namespace dos {
 namespace {
 
 // The kernel's default soft limit, and room for the few hundred descriptors the widest
 // lookahead keeps; the table costs 8 KiB.
 constexpr rlim_t kHighestDescriptor = 1023;
-
-}  // namespace
 
 void GrowDescriptorTable() {
   rlimit limit{};
@@ -25,4 +24,11 @@ void GrowDescriptorTable() {
   if (grown >= 0) close(grown);
 }
 
-}  // namespace app
+}  // namespace
+
+void GrowDescriptorTableOnce() {
+  static std::once_flag grown;
+  std::call_once(grown, GrowDescriptorTable);
+}
+
+}  // namespace dos
