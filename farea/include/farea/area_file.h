@@ -13,8 +13,9 @@
 namespace farea {
 
 constexpr std::string_view kAreaFileName = "FAREA.DAT";
-// Records are read this many at a time, so that a large board costs few reads.
-constexpr int32_t kReadAheadRecords = 64;
+// Records are read this many at a time, so that a large board costs few reads and the lookups
+// ahead of the walk can reach several hundred records past it.
+constexpr int32_t kReadAheadRecords = 512;
 
 // Thrown by OpenAreaFile once its message is shown: the run ends there, as an ordinary end.
 struct AreaFileNotOpened {

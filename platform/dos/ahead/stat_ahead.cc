@@ -22,6 +22,8 @@ constexpr std::chrono::microseconds kUncachedStat{5};
 constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
+// Chunks queued at once: the walk hints several hundred records ahead of itself.
+constexpr uint64_t kMostChunksQueued = 16;
 
 }  // namespace
 
@@ -73,9 +75,10 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
   // Batches small enough that every helper and the walk get a share of the chunk.
   const size_t share = count / (2 * size_t{HelpersWanted() + 1});
   const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
-  // The walk is done with the chunk before the last: what it did not ask for, it never will.
+  // The walk leaves chunks behind as its searches pass them; a walk that asks for none of
+  // them (its searches spelt otherwise than its hints) must not let them pile up.
   ++chunks_;
-  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) Retire();
+  while (!batches_.empty() && batches_.front()->chunk + kMostChunksQueued < chunks_) Retire();
   // Filled before they are queued: no helper sees them until they are in `unclaimed_`.
   first_new_batch_ = batches_.size();
   for (size_t first = 0; first < count; first += batch_size) {
@@ -277,9 +280,24 @@ std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
   return batch;
 }
 
+void StatAhead::BringNear(const Batch& batch) {
+  // Written on other processors, its entries would each cost the walk a wait on the way the
+  // memory takes between them; asked for all at once, the waits overlap.
+  constexpr size_t kCacheLine = 64;
+  __builtin_prefetch(&batch.statted);
+  for (const Entry& entry : batch.entries) {
+    const char* const bytes = reinterpret_cast<const char*>(&entry);
+    for (size_t offset = 0; offset < sizeof(Entry); offset += kCacheLine) {
+      __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(entry.lookup.search_path.data());
+  }
+}
+
 void StatAhead::Retire() {
   std::unique_ptr<Batch> batch = std::move(batches_.front());
   batches_.pop_front();
+  if (batches_.size() > 1) BringNear(*batches_[1]);
   // The walk does not wait for a helper to finish what it has passed.
   auto& room = TryClaim(*batch) == Claimed::kBusy ? leaving_ : spare_;
   room.push_back(std::move(batch));

@@ -83,8 +83,8 @@ class StatAhead : public ListingSource {
   StatAhead& operator=(const StatAhead&) = delete;
 
   // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
-  // queued by QueueChunk, after the chunk queued before; chunks before that one are dropped:
-  // the walk has left them, as it hints one chunk ahead. A lookup without a host path is spelt
+  // queued by QueueChunk, after the chunks queued before; of those, the ones more than a few
+  // chunks back are dropped. A lookup without a host path is spelt
   // on the thread that stats it. Their texts keep the room of earlier chunks. None when every
   // stat is made by the walk itself.
   std::span<QueuedLookup* const> NewChunk(size_t count);
@@ -173,6 +173,8 @@ class StatAhead : public ListingSource {
   // Takes the front batch out of the queue, and from the helpers when none has claimed it;
   // its room is kept for a later chunk, once no helper touches it.
   void Retire();
+  // Has the processor fetch a batch the walk comes to soon.
+  static void BringNear(const Batch& batch);
   std::unique_ptr<Batch> FreshBatch();
   void StartHelpers();
   // False when the host refuses another thread.
