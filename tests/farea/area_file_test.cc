@@ -13,8 +13,8 @@
 
 namespace {
 
-// The records one read takes, and the first record past them.
-constexpr int32_t kChunk = farea::kReadAheadRecords;
+// The records the first read takes, and the first record past them.
+constexpr int32_t kChunk = farea::kFirstReadRecords;
 constexpr int32_t kPastFirstChunk = kChunk + 1;
 
 std::string Areas(int count, const std::string& prefix = "Area") {
@@ -150,7 +150,9 @@ TEST_F(AreaFileTest, AsksTheLengthAnewForEveryRecord) {
 }
 
 TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
-  constexpr int32_t kAreas = 3 * kChunk + 8;
+  // Reads of 64, 128, 256 and 512 records, then 512 again for the last few.
+  static_assert(kChunk == 64 && farea::kReadAheadRecords == 512);
+  constexpr int32_t kAreas = 64 + 128 + 256 + 512 + 8;
   dir_.Write("FAREA.DAT", Areas(kAreas));
   std::string text;
   file_.OpenAreaFile(text);
@@ -160,7 +162,7 @@ TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
     ASSERT_EQ(number, area);
     ASSERT_EQ(ShownName(file_), "Area " + std::to_string(area));
   }
-  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 4);
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 5);
 }
 
 TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {

@@ -156,7 +156,7 @@ TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
 }
 
 // The records of one read and six more, of which only the last of that read is due.
-constexpr int kLastOfFirstRead = farea::kReadAheadRecords;
+constexpr int kLastOfFirstRead = farea::kFirstReadRecords;
 std::string LastOfFirstReadDue() {
   std::string description;
   for (int area = 1; area <= kLastOfFirstRead + 6; ++area) {
