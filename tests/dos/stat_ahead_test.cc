@@ -205,7 +205,8 @@ TEST(StatAheadTest, EverySleepingHelperIsWokenForANewChunk) {
           return speller.Spell(lookup, name);
         },
         c.clock);
-    constexpr size_t kLookups = 2 * (kHelpers + 1);  // one lookup a batch
+    // Batches for every helper and the walk, however large the pace makes them.
+    constexpr size_t kLookups = 2 * (kHelpers + 1) * 32;
     const auto queue = [&](bool spelt) {
       const auto chunk = ahead.NewChunk(kLookups);
       ASSERT_EQ(chunk.size(), kLookups);

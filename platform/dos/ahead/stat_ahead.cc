@@ -22,6 +22,9 @@ constexpr std::chrono::microseconds kUncachedStat{5};
 constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
+// From the cache a claim and a helper's waking cost as much as a few dozen stats, and the
+// chunks queued ahead give every helper work: batches are large.
+constexpr size_t kCachedBatch = 32;
 // Chunks queued at once: the walk hints several hundred records ahead of itself.
 constexpr uint64_t kMostChunksQueued = 16;
 
@@ -72,9 +75,12 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
   new_lookups_.clear();
   first_new_batch_ = batches_.size();
   if (count == 0 || in_flight_ == 1) return {};
-  // Batches small enough that every helper and the walk get a share of the chunk.
+  // Where stats wait on the disk, batches small enough that every helper and the walk get a
+  // share of the chunk.
   const size_t share = count / (2 * size_t{HelpersWanted() + 1});
-  const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
+  const size_t batch_size = pace_.load(std::memory_order_relaxed) == StatPace::kCached
+                                ? kCachedBatch
+                                : std::clamp<size_t>(share, 1, kLargestBatch);
   // The walk leaves chunks behind as its searches pass them; a walk that asks for none of
   // them (its searches spelt otherwise than its hints) must not let them pile up.
   ++chunks_;
