@@ -22,6 +22,9 @@ constexpr std::chrono::microseconds kUncachedStat{5};
 constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
+// The pace is told by a batch's quickest stat: one alone may be a helper's first, which opens
+// its directory, and would send a cached disk to the pace of a cold one.
+constexpr size_t kSmallestBatch = 4;
 // From the cache a claim and a helper's waking cost as much as a few dozen stats, and the
 // chunks queued ahead give every helper work: batches are large.
 constexpr size_t kCachedBatch = 32;
@@ -80,7 +83,7 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
   const size_t share = count / (2 * size_t{HelpersWanted() + 1});
   const size_t batch_size = pace_.load(std::memory_order_relaxed) == StatPace::kCached
                                 ? kCachedBatch
-                                : std::clamp<size_t>(share, 1, kLargestBatch);
+                                : std::clamp<size_t>(share, kSmallestBatch, kLargestBatch);
   // The walk leaves chunks behind as its searches pass them; a walk that asks for none of
   // them (its searches spelt otherwise than its hints) must not let them pile up.
   ++chunks_;
@@ -101,6 +104,7 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
 
 void StatAhead::QueueChunk() {
   if (first_new_batch_ == batches_.size()) return;
+  const size_t queued = batches_.size() - first_new_batch_;
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -114,7 +118,11 @@ void StatAhead::QueueChunk() {
   if (WakeInTurn()) {
     work_ready_.notify_one();
   } else {
-    work_ready_.notify_all();
+    // One helper a batch: with hundreds in flight, waking them all for every chunk had them
+    // queue on the lock only to find nothing left.
+    for (size_t woken = 0; woken < std::min(queued, helpers_.size()); ++woken) {
+      work_ready_.notify_one();
+    }
   }
 }
 
