@@ -203,9 +203,13 @@ void StatAhead::StatAll(Batch& batch) {
       continue;
     }
     const auto start = clock_();
-    entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    bool opened_directory = false;
+    entry.answer = StatThroughKeptDirectory(lookup.host_path, opened_directory);
     batch.statted.store(e + 1, std::memory_order_release);
     const auto spent = clock_() - start;
+    // A helper's first stat in a directory opens it: on a board of many directories nearly
+    // every stat of its first batches does, and would pass a cache for a cold disk.
+    if (opened_directory) continue;
     quickest = statted ? std::min(quickest, spent) : spent;
     statted = true;
   }
