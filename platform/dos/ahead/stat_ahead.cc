@@ -120,7 +120,8 @@ void StatAhead::QueueChunk() {
   } else {
     // One helper a batch: with hundreds in flight, waking them all for every chunk had them
     // queue on the lock only to find nothing left.
-    for (size_t woken = 0; woken < std::min(queued, helpers_.size()); ++woken) {
+    const size_t helpers = helper_count_.load(std::memory_order_relaxed);
+    for (size_t woken = 0; woken < std::min(queued, helpers); ++woken) {
       work_ready_.notify_one();
     }
   }
@@ -135,28 +136,35 @@ bool StatAhead::WakeInTurn() const {
 }
 
 void StatAhead::StartHelpers() {
-  const unsigned wanted = HelpersWanted();
-  while (!helpers_refused_ && helpers_.size() < wanted) {
-    {
-      const std::lock_guard lock(mutex_);
-      // A helper for each job that waits, and no more than that.
-      if (unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    // A helper for each job that waits, and no more than that; one started at a time.
+    if (stopping_ || starting_ || helpers_refused_ || helpers_.size() >= HelpersWanted() ||
+        unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) {
+      return;
     }
-    if (!StartHelper()) helpers_refused_ = true;
+    starting_ = true;
   }
-}
-
-bool StatAhead::StartHelper() {
   std::unique_ptr<HostThread> helper = HostThread::Start([this] { Work(); });
+  const std::lock_guard lock(mutex_);
+  starting_ = false;
   // No thread to spare (a process limit): the walk stats what no helper claims itself.
-  if (helper == nullptr) return false;
-  helpers_.push_back(std::move(helper));
-  return true;
+  if (helper == nullptr) {
+    helpers_refused_ = true;
+  } else {
+    helpers_.push_back(std::move(helper));
+    helper_count_.store(helpers_.size(), std::memory_order_relaxed);
+  }
+  // Stop waits for a start under way before it ends the helpers.
+  if (stopping_) batch_done_.notify_all();
 }
 
 void StatAhead::Work() {
   // Woken for every chunk, a helper would often take the walk's own processor from it.
   HostThread::YieldToOthersOnWaking();
+  // Starting a thread takes tens of microseconds: each helper starts the next one wanted, so
+  // that the walk starts only the first.
+  StartHelpers();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(
@@ -354,7 +362,7 @@ void StatAhead::Searching(std::string_view search_path) {
 
 StatAhead::Entry* StatAhead::CurrentEntry() {
   // Stats that turned out slow call for more helpers at once, not at the next chunk.
-  if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
+  if (adapt_ && helper_count_.load(std::memory_order_relaxed) < HelpersWanted()) StartHelpers();
   if (!searching_ || batches_.empty()) return nullptr;
   Batch& batch = *batches_.front();
   // Its host paths may be spelt by a helper: an entry is read once it is statted.
@@ -422,13 +430,18 @@ void StatAhead::Drop() {
 }
 
 void StatAhead::Stop() {
+  std::vector<std::unique_ptr<HostThread>> helpers;
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
+    // A helper being started is one to end too.
+    batch_done_.wait(lock, [this] { return !starting_; });
+    helpers = std::move(helpers_);
+    helpers_.clear();
   }
   work_ready_.notify_all();
   // Each helper's end is waited for as it goes.
-  helpers_.clear();
+  helpers.clear();
   // What was not taken yet may lean on listings that are about to go.
   batches_.clear();
   spare_.clear();
