@@ -73,7 +73,7 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     // it walks this one. When that read fails, the walk reads the chunk again when it gets
     // there, so nothing is lost by it.
     const int32_t after = ahead_.first + ahead_.count;
-    if (ahead_.count == kReadAheadRecords &&
+    if (ahead_.count == ahead_.asked &&
         int64_t{after} * static_cast<int64_t>(kRecordSize) <= length.value()) {
       static_cast<void>(ReadChunk(next_, after, length.value()));
     }
@@ -98,7 +98,9 @@ dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length)
   chunk.count = 0;
   const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
   const auto count = static_cast<size_t>(
-      std::min<int64_t>(whole_records_left, static_cast<int64_t>(kReadAheadRecords)));
+      std::min<int64_t>(whole_records_left, static_cast<int64_t>(records_per_read_)));
+  chunk.asked = static_cast<int32_t>(count);
+  records_per_read_ = std::min(2 * records_per_read_, kReadAheadRecords);
   static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
   const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.get()),
                                 count * kRecordSize);

@@ -37,8 +37,13 @@ constexpr int32_t kFinalRowBelow = 3;
 // mark of an area kept without an index, and the area is passed over unexamined. An empty
 // path is no such mark: it is looked up, finds nothing, and the area is compared as usual.
 constexpr size_t kSkippedIndexPathLength = 1;
-// How many records ahead of the walk a chunk of hints may begin.
-constexpr int32_t kHintLead = 48;
+// Lookups are hinted this many records at a time.
+constexpr int32_t kHintChunk = 64;
+// How many records ahead of the walk a chunk of hints may begin: few at first, so that the
+// walk has resolved the directories of a board's first records before names in them are
+// hinted, and then enough that the helpers never run out of work while the walk goes on.
+constexpr int32_t kNearestHintLead = 48;
+constexpr int32_t kFarthestHintLead = 448;
 
 // A cursor placement off the screen fails as an illegal function call of the console device.
 constexpr dos::DosError kOffScreen{dos::DosFailure::kInvalidFunction};
@@ -213,11 +218,13 @@ void RunDriver::HintLookups() {
   if (record_count_ < fewest_records_looked_ahead_) return;
   // Every piece read ahead: the rest of the chunk being walked, and the next chunk once the
   // walk is near enough that the directories met first in the chunk before are resolved.
+  const int32_t lead = std::clamp(area_number_, kNearestHintLead, kFarthestHintLead);
   for (;;) {
     const int32_t from = std::max(hinted_through_ + 1, area_number_ + 1);
-    if (from > area_number_ + kHintLead) return;
-    const std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
+    if (from > area_number_ + lead) return;
+    std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
     if (ahead.empty()) return;
+    ahead = ahead.first(std::min(ahead.size(), size_t{kHintChunk}));
     hints_.clear();
     for (const farea::FileAreaRecord& record : ahead) {
       const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());

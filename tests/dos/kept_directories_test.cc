@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/host/host_stat.h"
+#include "tests/support/linux_only.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -15,7 +16,8 @@ using testing_support::TempDir;
 void ExpectSameAnswer(const std::string& host_path) {
   SCOPED_TRACE(host_path);
   const dos::HostStat whole = dos::StatHostPath(host_path);
-  const dos::HostStat through = dos::StatThroughKeptDirectory(host_path);
+  bool opened_directory = false;
+  const dos::HostStat through = dos::StatThroughKeptDirectory(host_path, opened_directory);
   EXPECT_EQ(through.error, whole.error);
   if (whole.ok() && through.ok()) {
     EXPECT_EQ(through.info.kind, whole.info.kind);
@@ -43,6 +45,32 @@ TEST(KeptDirectoriesTest, AnswerAsTheWholePathDoes) {
            std::string("no-directory"),
        }) {
     ExpectSameAnswer(path);
+  }
+}
+
+// The lookahead tells the disk's pace from how fast stats are answered: a stat that first
+// opened its directory must say so, or a cached board passes for a cold one.
+TEST(KeptDirectoriesTest, OnlyTheFirstStatInADirectoryOpensIt) {
+  KORMAK_LINUX_ONLY("Windows keeps no directory open");
+  TempDir root;
+  root.Write("first/a.lst", "x");
+  root.Write("first/b.lst", "x");
+  root.Write("second/a.lst", "x");
+  const std::string base = root.path().string();
+  const struct {
+    const char* path;
+    bool found;
+    bool opens;
+  } cases[] = {
+      {"/first/a.lst", true, true},     {"/first/b.lst", true, false},
+      {"/first/a.lst", true, false},    {"/second/a.lst", true, true},
+      {"/first/missing", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool opened_directory = !c.opens;
+    EXPECT_EQ(dos::StatThroughKeptDirectory(base + c.path, opened_directory).ok(), c.found);
+    EXPECT_EQ(opened_directory, c.opens);
   }
 }
 

@@ -138,9 +138,12 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   // Let go in any case, so that a walk that does wait is seen to, and the test ends.
   std::thread watchdog([&] { speller.LetGo(std::chrono::seconds(10)); });
 
-  // A first lookup, by the walk or a helper, tells the pace.
+  // First lookups, by the walk or a helper, tell the pace: the first of each thread in the
+  // directory opens it, and tells nothing.
   dos::HostStat answer;
-  ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\FIRST.LST", first_path, answer));
+  for (int lookup = 0; lookup < 3; ++lookup) {
+    ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\FIRST.LST", first_path, answer));
+  }
 
   QueueHeldLookup(ahead, speller);
 
@@ -153,7 +156,7 @@ TEST(StatAheadTest, TheWalkSearchesItselfWhileAHelperHoldsTheLookup) {
   ASSERT_TRUE(QueueAndAnswer(ahead, "F:\\LATER.LST", later_path, answer));
   EXPECT_TRUE(answer.ok());
   EXPECT_EQ(answer.info.size, 2u);
-  EXPECT_EQ(ahead.Answered(), 2U);
+  EXPECT_EQ(ahead.Answered(), 4U);
   speller.LetGo();
   ahead.Stop();
   watchdog.join();
@@ -205,7 +208,8 @@ TEST(StatAheadTest, EverySleepingHelperIsWokenForANewChunk) {
           return speller.Spell(lookup, name);
         },
         c.clock);
-    constexpr size_t kLookups = 2 * (kHelpers + 1);  // one lookup a batch
+    // Batches for every helper and the walk, however large the pace makes them.
+    constexpr size_t kLookups = 2 * (kHelpers + 1) * 32;
     const auto queue = [&](bool spelt) {
       const auto chunk = ahead.NewChunk(kLookups);
       ASSERT_EQ(chunk.size(), kLookups);

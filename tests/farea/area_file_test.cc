@@ -13,6 +13,10 @@
 
 namespace {
 
+// The records the first read takes, and the first record past them.
+constexpr int32_t kChunk = farea::kFirstReadRecords;
+constexpr int32_t kPastFirstChunk = kChunk + 1;
+
 std::string Areas(int count, const std::string& prefix = "Area") {
   std::vector<tools::AreaFields> areas;
   for (int i = 1; i <= count; ++i) {
@@ -146,59 +150,63 @@ TEST_F(AreaFileTest, AsksTheLengthAnewForEveryRecord) {
 }
 
 TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
-  dir_.Write("FAREA.DAT", Areas(200));
+  // Reads of 64, 128, 256 and 512 records, then 512 again for the last few.
+  static_assert(kChunk == 64 && farea::kReadAheadRecords == 512);
+  constexpr int32_t kAreas = 64 + 128 + 256 + 512 + 8;
+  dir_.Write("FAREA.DAT", Areas(kAreas));
   std::string text;
   file_.OpenAreaFile(text);
-  for (int32_t area = 1; area <= 200; ++area) {
+  for (int32_t area = 1; area <= kAreas; ++area) {
     int32_t number = area;
     ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
     ASSERT_EQ(number, area);
     ASSERT_EQ(ShownName(file_), "Area " + std::to_string(area));
   }
-  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 4);
+  EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 5);
 }
 
 TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {
-  dir_.Write("FAREA.DAT", Areas(70));
+  dir_.Write("FAREA.DAT", Areas(kChunk + 6));
   std::string text;
   file_.OpenAreaFile(text);
   const dos::DosError device_error{dos::DosFailure::kDeviceIo};
-  // The second read takes the records from 65 on ahead of the walk; it fails, and so does the
-  // one made when record 65 is asked for.
+  // The second read takes the records past the first chunk ahead of the walk; it fails, and so
+  // does the one made when the first of them is asked for.
   dos_.FailCall(testing_support::DosCallKind::kRead, 2, device_error);
   dos_.FailCall(testing_support::DosCallKind::kRead, 3, device_error);
   int32_t number = 1;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  number = 65;  // beyond the records read with the first
+  number = kPastFirstChunk;  // beyond the records read with the first
   const dos::DosStatus status = file_.ReadAreaRecord(number);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(), device_error);
-  EXPECT_EQ(number, 65);
+  EXPECT_EQ(number, kPastFirstChunk);
   EXPECT_EQ(ShownName(file_), "Area 1");
   // The next read asks again.
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  EXPECT_EQ(ShownName(file_), "Area 65");
+  EXPECT_EQ(ShownName(file_), "Area " + std::to_string(kPastFirstChunk));
 }
 
 TEST_F(AreaFileTest, AFileCutBetweenItsLengthAndTheReadKeepsTheBuffer) {
-  const std::filesystem::path farea = dir_.Write("FAREA.DAT", Areas(70));
+  const std::filesystem::path farea = dir_.Write("FAREA.DAT", Areas(kChunk + 6));
   std::string text;
   file_.OpenAreaFile(text);
-  // The read ahead of records 65 on fails, so record 65 is read when it is asked for; between
-  // that length call and that read the file loses all but the first half of it.
+  // The read ahead of the records past the first chunk fails, so the first of them is read when
+  // it is asked for; between that length call and that read the file loses all but the first
+  // half of it.
   dos_.FailCall(testing_support::DosCallKind::kRead, 2, dos::DosError{dos::DosFailure::kDeviceIo});
   dos_.AfterCall(testing_support::DosCallKind::kLength, 2, [&] {
-    std::filesystem::resize_file(farea, 64 * farea::kRecordSize + farea::kRecordSize / 2);
+    std::filesystem::resize_file(farea, kChunk * farea::kRecordSize + farea::kRecordSize / 2);
   });
   int32_t number = 1;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  number = 65;
+  number = kPastFirstChunk;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
   EXPECT_EQ(number, 0);
   EXPECT_EQ(ShownName(file_), "Area 1");
-  number = 64;
+  number = kChunk;
   ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-  EXPECT_EQ(ShownName(file_), "Area 64");
+  EXPECT_EQ(ShownName(file_), "Area " + std::to_string(kChunk));
   EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 3);
 }
 

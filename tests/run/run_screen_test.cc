@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "farea/area_file.h"
 #include "tests/run/board_run.h"
 #include "tests/support/expected_batch.h"
 
@@ -24,8 +25,9 @@ const std::string kHeading = "File Areas Needing Re-Indexing" + std::string(12, 
 const std::string kRule =
     std::string(39, '-') + "  " + std::string(17, '-') + "    " + std::string(17, '-');
 
+// Two digits at least, so that names sort as their areas do up to area 99.
 std::string Name(int area) {
-  return "Area" + std::to_string(100 + area).substr(1);
+  return std::string(area < 10 ? "Area0" : "Area") + std::to_string(area);
 }
 
 std::string DueAreas(int count) {
@@ -153,10 +155,13 @@ TEST(RunScreenTest, WalksBoardsOfMoreRecordsThanASixteenBitCounterHolds) {
   EXPECT_EQ(run.ShownRows()[9 - 1], "Number of Index Areas to Revise: 1");
 }
 
-// Seventy areas of which only area 64 is due.
-std::string Area64DueOf70() {
+// The records of one read and six more, of which only the last of that read is due.
+constexpr int kLastOfFirstRead = farea::kFirstReadRecords;
+std::string LastOfFirstReadDue() {
   std::string description;
-  for (int area = 1; area <= 70; ++area) description += AreaLine(Name(area), area == 64);
+  for (int area = 1; area <= kLastOfFirstRead + 6; ++area) {
+    description += AreaLine(Name(area), area == kLastOfFirstRead);
+  }
   return description;
 }
 
@@ -177,19 +182,20 @@ TEST(RunScreenTest, FailedCallsAreReportedAndTheRunGoesOn) {
     std::string batch;
     std::vector<std::string> failed_files;
   } cases[] = {
-      // The read of the records from 65 on fails: ahead of the walk (the second read), then
-      // when the walk comes to them. Were area 65 examined with the fields left in the buffer,
-      // it would come out due as well.
+      // The read of the records past the first read fails: ahead of the walk (the second
+      // read), then when the walk comes to them. Were the first of them examined with the
+      // fields left in the buffer, it would come out due as well.
       {"an unreadable record is passed over",
-       Area64DueOf70(),
+       LastOfFirstReadDue(),
        "FAREA.DAT",
        "",
        {{DosCallKind::kRead, 2, dos::DosFailure::kDeviceIo},
         {DosCallKind::kRead, 3, dos::DosFailure::kDeviceIo}},
-       Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule, ShownAreaRow(Name(64), true), "", "",
+       Rows({"Korvex v1.1", kSubtitle, "", kHeading, kRule,
+             ShownAreaRow(Name(kLastOfFirstRead), true), "", "",
              "Number of Index Areas to Revise: 1", "Error Reading: FAREA.DAT"}),
        11,
-       AreaCommands(64),
+       AreaCommands(kLastOfFirstRead),
        {"FAREA.DAT: Device I/O error"}},
       {"a file whose length cannot be asked is left unread",
        DueAreas(2),

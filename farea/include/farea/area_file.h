@@ -13,8 +13,12 @@
 namespace farea {
 
 constexpr std::string_view kAreaFileName = "FAREA.DAT";
-// Records are read this many at a time, so that a large board costs few reads.
-constexpr int32_t kReadAheadRecords = 64;
+// Records are read this many at a time at most, so that a large board costs few reads and the
+// lookups ahead of the walk can reach several hundred records past it.
+constexpr int32_t kReadAheadRecords = 512;
+// The first read takes this many, and each one after twice as many as the one before, so that a
+// small board does not wait on records it does not have.
+constexpr int32_t kFirstReadRecords = 64;
 
 // Thrown by OpenAreaFile once its message is shown: the run ends there, as an ordinary end.
 struct AreaFileNotOpened {
@@ -49,6 +53,7 @@ class AreaFile {
     std::unique_ptr<FileAreaRecord[]> records;
     int32_t first = 0;
     int32_t count = 0;
+    int32_t asked = 0;  // the records its read asked for: fewer came at the file's end
 
     bool Holds(int32_t number) const { return number >= first && number - first < count; }
   };
@@ -59,6 +64,7 @@ class AreaFile {
   dos::DosServices& dos_;
   console::Console& console_;
   dos::DosFile file_;
+  int32_t records_per_read_ = kFirstReadRecords;
   // Records read ahead of the walk, the chunk it is in and the one after; a short or failed
   // read goes into the one after, so it never touches the record in the buffer.
   Chunk ahead_;

@@ -22,6 +22,14 @@ constexpr std::chrono::microseconds kUncachedStat{5};
 constexpr unsigned kColdCacheInFlight = 12;
 // Helpers claim a batch of stats at a time: one claim per stat made threads queue on the lock.
 constexpr size_t kLargestBatch = 16;
+// The pace is told by a batch's quickest stat: one alone may be a helper's first, which opens
+// its directory, and would send a cached disk to the pace of a cold one.
+constexpr size_t kSmallestBatch = 4;
+// From the cache a claim and a helper's waking cost as much as a few dozen stats, and the
+// chunks queued ahead give every helper work: batches are large.
+constexpr size_t kCachedBatch = 32;
+// Chunks queued at once: the walk hints several hundred records ahead of itself.
+constexpr uint64_t kMostChunksQueued = 16;
 
 }  // namespace
 
@@ -70,12 +78,16 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
   new_lookups_.clear();
   first_new_batch_ = batches_.size();
   if (count == 0 || in_flight_ == 1) return {};
-  // Batches small enough that every helper and the walk get a share of the chunk.
+  // Where stats wait on the disk, batches small enough that every helper and the walk get a
+  // share of the chunk.
   const size_t share = count / (2 * size_t{HelpersWanted() + 1});
-  const size_t batch_size = std::clamp<size_t>(share, 1, kLargestBatch);
-  // The walk is done with the chunk before the last: what it did not ask for, it never will.
+  const size_t batch_size = pace_.load(std::memory_order_relaxed) == StatPace::kCached
+                                ? kCachedBatch
+                                : std::clamp<size_t>(share, kSmallestBatch, kLargestBatch);
+  // The walk leaves chunks behind as its searches pass them; a walk that asks for none of
+  // them (its searches spelt otherwise than its hints) must not let them pile up.
   ++chunks_;
-  while (!batches_.empty() && batches_.front()->chunk + 1 < chunks_) Retire();
+  while (!batches_.empty() && batches_.front()->chunk + kMostChunksQueued < chunks_) Retire();
   // Filled before they are queued: no helper sees them until they are in `unclaimed_`.
   first_new_batch_ = batches_.size();
   for (size_t first = 0; first < count; first += batch_size) {
@@ -92,6 +104,7 @@ std::span<QueuedLookup* const> StatAhead::NewChunk(size_t count) {
 
 void StatAhead::QueueChunk() {
   if (first_new_batch_ == batches_.size()) return;
+  const size_t queued = batches_.size() - first_new_batch_;
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
@@ -105,7 +118,12 @@ void StatAhead::QueueChunk() {
   if (WakeInTurn()) {
     work_ready_.notify_one();
   } else {
-    work_ready_.notify_all();
+    // One helper a batch: with hundreds in flight, waking them all for every chunk had them
+    // queue on the lock only to find nothing left.
+    const size_t helpers = helper_count_.load(std::memory_order_relaxed);
+    for (size_t woken = 0; woken < std::min(queued, helpers); ++woken) {
+      work_ready_.notify_one();
+    }
   }
 }
 
@@ -118,28 +136,35 @@ bool StatAhead::WakeInTurn() const {
 }
 
 void StatAhead::StartHelpers() {
-  const unsigned wanted = HelpersWanted();
-  while (!helpers_refused_ && helpers_.size() < wanted) {
-    {
-      const std::lock_guard lock(mutex_);
-      // A helper for each job that waits, and no more than that.
-      if (unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    // A helper for each job that waits, and no more than that; one started at a time.
+    if (stopping_ || starting_ || helpers_refused_ || helpers_.size() >= HelpersWanted() ||
+        unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) {
+      return;
     }
-    if (!StartHelper()) helpers_refused_ = true;
+    starting_ = true;
   }
-}
-
-bool StatAhead::StartHelper() {
   std::unique_ptr<HostThread> helper = HostThread::Start([this] { Work(); });
+  const std::lock_guard lock(mutex_);
+  starting_ = false;
   // No thread to spare (a process limit): the walk stats what no helper claims itself.
-  if (helper == nullptr) return false;
-  helpers_.push_back(std::move(helper));
-  return true;
+  if (helper == nullptr) {
+    helpers_refused_ = true;
+  } else {
+    helpers_.push_back(std::move(helper));
+    helper_count_.store(helpers_.size(), std::memory_order_relaxed);
+  }
+  // Stop waits for a start under way before it ends the helpers.
+  if (stopping_) batch_done_.notify_all();
 }
 
 void StatAhead::Work() {
   // Woken for every chunk, a helper would often take the walk's own processor from it.
   HostThread::YieldToOthersOnWaking();
+  // Starting a thread takes tens of microseconds: each helper starts the next one wanted, so
+  // that the walk starts only the first.
+  StartHelpers();
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(
@@ -186,9 +211,13 @@ void StatAhead::StatAll(Batch& batch) {
       continue;
     }
     const auto start = clock_();
-    entry.answer = StatThroughKeptDirectory(lookup.host_path);
+    bool opened_directory = false;
+    entry.answer = StatThroughKeptDirectory(lookup.host_path, opened_directory);
     batch.statted.store(e + 1, std::memory_order_release);
     const auto spent = clock_() - start;
+    // A helper's first stat in a directory opens it: on a board of many directories nearly
+    // every stat of its first batches does, and would pass a cache for a cold disk.
+    if (opened_directory) continue;
     quickest = statted ? std::min(quickest, spent) : spent;
     statted = true;
   }
@@ -277,9 +306,24 @@ std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
   return batch;
 }
 
+void StatAhead::BringNear(const Batch& batch) {
+  // Written on other processors, its entries would each cost the walk a wait on the way the
+  // memory takes between them; asked for all at once, the waits overlap.
+  constexpr size_t kCacheLine = 64;
+  __builtin_prefetch(&batch.statted);
+  for (const Entry& entry : batch.entries) {
+    const char* const bytes = reinterpret_cast<const char*>(&entry);
+    for (size_t offset = 0; offset < sizeof(Entry); offset += kCacheLine) {
+      __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(entry.lookup.search_path.data());
+  }
+}
+
 void StatAhead::Retire() {
   std::unique_ptr<Batch> batch = std::move(batches_.front());
   batches_.pop_front();
+  if (batches_.size() > 1) BringNear(*batches_[1]);
   // The walk does not wait for a helper to finish what it has passed.
   auto& room = TryClaim(*batch) == Claimed::kBusy ? leaving_ : spare_;
   room.push_back(std::move(batch));
@@ -318,7 +362,7 @@ void StatAhead::Searching(std::string_view search_path) {
 
 StatAhead::Entry* StatAhead::CurrentEntry() {
   // Stats that turned out slow call for more helpers at once, not at the next chunk.
-  if (adapt_ && helpers_.size() < HelpersWanted()) StartHelpers();
+  if (adapt_ && helper_count_.load(std::memory_order_relaxed) < HelpersWanted()) StartHelpers();
   if (!searching_ || batches_.empty()) return nullptr;
   Batch& batch = *batches_.front();
   // Its host paths may be spelt by a helper: an entry is read once it is statted.
@@ -386,13 +430,18 @@ void StatAhead::Drop() {
 }
 
 void StatAhead::Stop() {
+  std::vector<std::unique_ptr<HostThread>> helpers;
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
+    // A helper being started is one to end too.
+    batch_done_.wait(lock, [this] { return !starting_; });
+    helpers = std::move(helpers_);
+    helpers_.clear();
   }
   work_ready_.notify_all();
   // Each helper's end is waited for as it goes.
-  helpers_.clear();
+  helpers.clear();
   // What was not taken yet may lean on listings that are about to go.
   batches_.clear();
   spare_.clear();

@@ -70,7 +70,7 @@ DosResult<FoundEntry> FindFirst::Search(std::string_view search_path, uint16_t m
       const HostEntryInfo& info = ahead->stat->info;
       if (MaskAdmits(mask, AttributeOf(info))) {
         state_ = SearchStateOf(ahead->name->drive, ahead->name->pattern, mask);
-        FoundEntry entry = EntryOf(info, ShortNameText(ahead->name->reported), stamps_);
+        FoundEntry entry = EntryOf(info, ahead->name->reported, stamps_);
         resolver_.TakeWholeAnswer();
         return entry;
       }

@@ -53,7 +53,7 @@ void Report(const DosPath& path, const FinalName& name, const NameForm* host_for
             std::string_view host_name, SpeltName& spelt) {
   spelt.drive = path.drive;
   spelt.pattern = name.form.value_or(NameForm{});
-  spelt.reported = ReportedName(host_form, host_name).View();
+  spelt.reported = ReportedName(host_form, host_name);
   spelt.known = true;
 }
 

@@ -79,7 +79,8 @@ bool IsHostRoot(const std::string& host_path) {
   return SameHostEntry(host_path, kHostRoot);
 }
 
-HostStat StatThroughKeptDirectory(const std::string& host_path) {
+HostStat StatThroughKeptDirectory(const std::string& host_path, bool& opened_directory) {
+  opened_directory = false;
   const size_t slash = host_path.rfind('/');
   const std::string_view name = slash == std::string::npos
                                     ? std::string_view()
@@ -89,10 +90,11 @@ HostStat StatThroughKeptDirectory(const std::string& host_path) {
   if (KeptDescriptorsAskedBack(asked_back_seen_by_this_thread)) GiveBackThisThreadsDescriptors();
   const KeptDescriptor* directory = kept_by_this_thread.FindOrAdd(
       slash == 0 ? std::string_view("/") : std::string_view(host_path).substr(0, slash),
-      [](const std::string& path, KeptDescriptor& descriptor) {
+      [&opened_directory](const std::string& path, KeptDescriptor& descriptor) {
         // A directory that cannot be opened now (or finds no room) is asked by its whole path
         // from then on.
         descriptor.value = OpenKeptDirectory(path);
+        opened_directory = true;
         return true;
       });
   if (directory == nullptr || directory->value < 0) return StatHostPath(host_path);

@@ -67,7 +67,8 @@ bool SameHostEntry(const std::string& a, const std::string& b) {
   return first && second && Normalised(*first) == Normalised(*second) && StatHostPath(a).ok();
 }
 
-HostStat StatThroughKeptDirectory(const std::string& host_path) {
+HostStat StatThroughKeptDirectory(const std::string& host_path, bool& opened_directory) {
+  opened_directory = false;
   return StatHostPath(host_path);
 }
 

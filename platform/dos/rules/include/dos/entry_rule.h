@@ -62,9 +62,9 @@ ListedMatch ChooseListedName(const DirectoryListing& listing, std::string_view n
 // host: the whole answer of a plain name, so that the walk need not resolve it again.
 struct SpeltName {
   bool known = false;
-  char drive = 0;        // the search path's drive (dos/dos_path.h), or 0
-  NameForm pattern{};    // the final name's form, as the search state keeps it
-  std::string reported;  // NAME.EXT as the search reports the host name
+  char drive = 0;          // the search path's drive (dos/dos_path.h), or 0
+  NameForm pattern{};      // the final name's form, as the search state keeps it
+  ShortNameText reported;  // NAME.EXT as the search reports the host name
 };
 
 // The host path of `search_path`'s final name and what the search reports of it, when the

@@ -83,8 +83,8 @@ class StatAhead : public ListingSource {
   StatAhead& operator=(const StatAhead&) = delete;
 
   // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
-  // queued by QueueChunk, after the chunk queued before; chunks before that one are dropped:
-  // the walk has left them, as it hints one chunk ahead. A lookup without a host path is spelt
+  // queued by QueueChunk, after the chunks queued before; of those, the ones more than a few
+  // chunks back are dropped. A lookup without a host path is spelt
   // on the thread that stats it. Their texts keep the room of earlier chunks. None when every
   // stat is made by the walk itself.
   std::span<QueuedLookup* const> NewChunk(size_t count);
@@ -173,10 +173,12 @@ class StatAhead : public ListingSource {
   // Takes the front batch out of the queue, and from the helpers when none has claimed it;
   // its room is kept for a later chunk, once no helper touches it.
   void Retire();
+  // Has the processor fetch a batch the walk comes to soon.
+  static void BringNear(const Batch& batch);
   std::unique_ptr<Batch> FreshBatch();
+  // Starts one more helper when more are wanted and jobs wait for them, unless one is being
+  // started; called by the walk and by each helper as it starts.
   void StartHelpers();
-  // False when the host refuses another thread.
-  bool StartHelper();
   unsigned HelpersWanted() const;
   // How fast the disk answers, as the quickest stat of a batch tells, in rising order; not
   // known before the first batch is statted.
@@ -202,10 +204,12 @@ class StatAhead : public ListingSource {
   std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
   // Retired while a helper still stats them: spare once they are done (walk only).
   std::vector<std::unique_ptr<Batch>> leaving_;
-  std::vector<QueuedLookup*> new_lookups_;  // the chunk being filled (walk only)
-  size_t first_new_batch_ = 0;              // its first batch in `batches_` (walk only)
-  std::vector<std::unique_ptr<HostThread>> helpers_;
-  bool helpers_refused_ = false;  // walk only: the host gave no more threads
+  std::vector<QueuedLookup*> new_lookups_;            // the chunk being filled (walk only)
+  size_t first_new_batch_ = 0;                        // its first batch in `batches_` (walk only)
+  std::vector<std::unique_ptr<HostThread>> helpers_;  // guarded by mutex_
+  std::atomic<size_t> helper_count_{0};               // how many helpers_ holds
+  bool starting_ = false;         // guarded by mutex_: a helper is being started
+  bool helpers_refused_ = false;  // guarded by mutex_: the host gave no more threads
   uint64_t answered_ = 0;         // walk only
   uint64_t listings_taken_ = 0;   // walk only
   uint64_t chunks_ = 0;           // walk only

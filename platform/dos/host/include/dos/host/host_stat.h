@@ -50,8 +50,9 @@ bool SameHostEntry(const std::string& a, const std::string& b);
 // the whole path, and threads that stat side by side do not all take the same directories'
 // locks. A directory that is replaced afterwards is no longer seen: for names statted as they
 // are foreseen, not for a resolution step by step, which must see the directories as they are
-// now. Windows is asked by the whole path each time.
-HostStat StatThroughKeptDirectory(const std::string& host_path);
+// now. Windows is asked by the whole path each time. `opened_directory` tells whether this call
+// opened the directory first: its time is not that of a stat alone.
+HostStat StatThroughKeptDirectory(const std::string& host_path, bool& opened_directory);
 
 // One host directory kept open, so that a name in it is statted without the system walking the
 // directory's path again. Where it cannot be opened, the descriptor budget has no room for it
