@@ -12,6 +12,7 @@
 #include "dos/host/host_file.h"
 #include "dos/host/host_stat.h"
 #include "dos/host/replacement_file.h"
+#include "dos/lookahead_width.h"
 #include "dos/resolve/file_path.h"
 #include "dos/resolve/find_first.h"
 #include "dos/resolve/path_resolver.h"
@@ -86,6 +87,8 @@ struct HostDos::State {
             return lookup.as_written &&
                    SpellAsWritten(spelling, lookup.search_path, lookup.host_path, name);
           });
+      // From the cache a width beyond the machine's own only costs the walk.
+      ahead->LimitWhileCached(MachineLookaheadWidth().in_flight);
       resolver.TakeStatsFrom(ahead.get());
     }
   }

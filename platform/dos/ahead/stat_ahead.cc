@@ -35,6 +35,7 @@ constexpr uint64_t kMostChunksQueued = 16;
 
 StatAhead::StatAhead(unsigned in_flight, bool adapt, Speller spell, Clock clock)
     : in_flight_(std::max(in_flight, 1U)),
+      cached_in_flight_(in_flight_),
       adapt_(adapt),
       spell_(std::move(spell)),
       clock_(std::move(clock)) {}
@@ -44,9 +45,13 @@ StatAhead::~StatAhead() {
 }
 
 unsigned StatAhead::HelpersWanted() const {
+  const StatPace pace = pace_.load(std::memory_order_relaxed);
   unsigned in_flight = in_flight_;
+  if (pace == StatPace::kUnknown || pace == StatPace::kCached) {
+    in_flight = std::min(in_flight, cached_in_flight_);
+  }
   if (adapt_) {
-    switch (pace_.load(std::memory_order_relaxed)) {
+    switch (pace) {
       case StatPace::kUnknown:
       case StatPace::kCached:
         break;
@@ -155,17 +160,21 @@ void StatAhead::StartHelpers() {
     helpers_.push_back(std::move(helper));
     helper_count_.store(helpers_.size(), std::memory_order_relaxed);
   }
-  // Stop waits for a start under way before it ends the helpers.
-  if (stopping_) batch_done_.notify_all();
+  // The new helper, and Stop, wait for a start under way to be counted.
+  start_counted_.notify_all();
 }
 
 void StatAhead::Work() {
   // Woken for every chunk, a helper would often take the walk's own processor from it.
   HostThread::YieldToOthersOnWaking();
   // Starting a thread takes tens of microseconds: each helper starts the next one wanted, so
-  // that the walk starts only the first.
-  StartHelpers();
+  // that the walk starts only the first. It asks once its own start is counted: asked before,
+  // it would find a start still under way and start none.
   std::unique_lock lock(mutex_);
+  start_counted_.wait(lock, [this] { return !starting_; });
+  lock.unlock();
+  StartHelpers();
+  lock.lock();
   for (;;) {
     work_ready_.wait(
         lock, [this] { return stopping_ || !unclaimed_listings_.empty() || !unclaimed_.empty(); });
@@ -435,7 +444,7 @@ void StatAhead::Stop() {
     std::unique_lock lock(mutex_);
     stopping_ = true;
     // A helper being started is one to end too.
-    batch_done_.wait(lock, [this] { return !starting_; });
+    start_counted_.wait(lock, [this] { return !starting_; });
     helpers = std::move(helpers_);
     helpers_.clear();
   }

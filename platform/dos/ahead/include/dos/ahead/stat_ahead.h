@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -80,6 +81,10 @@ class StatAhead : public ListingSource {
       Clock clock = [] { return std::chrono::steady_clock::now(); });
   ~StatAhead() override;
   StatAhead(const StatAhead&) = delete;
+  // At most `in_flight` stats at once while they come from the cache, or before a batch has
+  // told the pace: there the helpers are bound by the processors, and more of them only queue
+  // on the kernel's locks and the walk's. A slower disk is given the width set.
+  void LimitWhileCached(unsigned in_flight) { cached_in_flight_ = std::max(in_flight, 1U); }
   StatAhead& operator=(const StatAhead&) = delete;
 
   // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
@@ -186,6 +191,7 @@ class StatAhead : public ListingSource {
   void NoteQuickest(std::chrono::steady_clock::duration quickest);
 
   const unsigned in_flight_;
+  unsigned cached_in_flight_;
   const bool adapt_;
   const Speller spell_;
   const Clock clock_;
@@ -193,9 +199,10 @@ class StatAhead : public ListingSource {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable batch_done_;
-  bool stopping_ = false;         // guarded by mutex_
-  bool walk_waiting_ = false;     // guarded by mutex_
-  std::deque<Batch*> unclaimed_;  // guarded by mutex_, in queue order
+  std::condition_variable start_counted_;  // a helper's start is counted in helpers_
+  bool stopping_ = false;                  // guarded by mutex_
+  bool walk_waiting_ = false;              // guarded by mutex_
+  std::deque<Batch*> unclaimed_;           // guarded by mutex_, in queue order
   // Listings go first: a lookup that waits for one holds up the walk longer than a stat.
   std::deque<ListingJob*> unclaimed_listings_;            // guarded by mutex_
   std::deque<std::unique_ptr<ListingJob>> listing_jobs_;  // walk only
