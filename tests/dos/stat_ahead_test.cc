@@ -238,4 +238,63 @@ TEST(StatAheadTest, EverySleepingHelperIsWokenForANewChunk) {
   }
 }
 
+// A width beyond the machine's own starts no more helpers while stats come from the cache,
+// and all of them once the disk turns out slow, however much work waits.
+TEST(StatAheadTest, FromTheCacheNoMoreHelpersStartThanTheLimit) {
+  const struct {
+    const char* what;
+    dos::StatAhead::Clock clock;
+    size_t helpers;
+  } cases[] = {
+      {"stats from the cache", StoppedClock, 1},
+      {"stats from a slow disk", TickingClock, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    const std::string path = root.Write("area.lst", "x").string();
+    dos::StatAhead ahead(
+        6, /*adapt=*/false,
+        [&path](dos::QueuedLookup& lookup, dos::SpeltName&) {
+          // Slow enough that the work of a chunk waits for every helper wanted.
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          lookup.host_path = path;
+          return true;
+        },
+        c.clock);
+    ahead.LimitWhileCached(2);
+    // A first chunk, spelt already, tells the pace: each thread's first stat opens the
+    // directory, the others do not.
+    constexpr size_t kFirst = 8;
+    const auto first = ahead.NewChunk(kFirst);
+    ASSERT_EQ(first.size(), kFirst);
+    for (size_t i = 0; i < kFirst; ++i) {
+      first[i]->search_path = "F:\\A" + std::to_string(i) + ".LST";
+      first[i]->host_path = path;
+    }
+    ahead.QueueChunk();
+    dos::HostStat answer;
+    for (size_t i = 0; i < kFirst; ++i) {
+      ahead.Searching("F:\\A" + std::to_string(i) + ".LST");
+      static_cast<void>(ahead.Answer(path, answer));
+    }
+    constexpr size_t kSecond = 2 * 6 * 32;
+    const auto second = ahead.NewChunk(kSecond);
+    ASSERT_EQ(second.size(), kSecond);
+    for (size_t i = 0; i < kSecond; ++i) {
+      second[i]->search_path = "F:\\B" + std::to_string(i) + ".LST";
+      second[i]->host_path.clear();
+    }
+    ahead.QueueChunk();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ahead.Helpers() < c.helpers && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Time for a helper too many to start, were one to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ahead.Helpers(), c.helpers);
+    ahead.Stop();
+  }
+}
+
 }  // namespace

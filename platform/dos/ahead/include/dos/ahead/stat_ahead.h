@@ -118,6 +118,8 @@ class StatAhead : public ListingSource {
   void Stop();
   // How many stats the walk took from here.
   uint64_t Answered() const { return answered_; }
+  // How many helper threads have started.
+  size_t Helpers() const { return helper_count_.load(std::memory_order_relaxed); }
   // How many listings the walk took from here, read by a helper or by itself.
   uint64_t ListingsTaken() const { return listings_taken_; }
 
