@@ -216,8 +216,7 @@ void RunDriver::LookUpStamp(std::string_view path, ConvertedStamp& converted) {
 
 void RunDriver::HintLookups() {
   if (record_count_ < fewest_records_looked_ahead_) return;
-  // Every piece read ahead: the rest of the chunk being walked, and the next chunk once the
-  // walk is near enough that the directories met first in the chunk before are resolved.
+  // Every record held that lies within the lead, a chunk of hints at a time.
   const int32_t lead = std::clamp(area_number_, kNearestHintLead, kFarthestHintLead);
   for (;;) {
     const int32_t from = std::max(hinted_through_ + 1, area_number_ + 1);

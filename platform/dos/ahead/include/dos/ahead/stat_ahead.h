@@ -81,17 +81,18 @@ class StatAhead : public ListingSource {
       Clock clock = [] { return std::chrono::steady_clock::now(); });
   ~StatAhead() override;
   StatAhead(const StatAhead&) = delete;
+  StatAhead& operator=(const StatAhead&) = delete;
+
   // At most `in_flight` stats at once while they come from the cache, or before a batch has
   // told the pace: there the helpers are bound by the processors, and more of them only queue
   // on the kernel's locks and the walk's. A slower disk is given the width set.
   void LimitWhileCached(unsigned in_flight) { cached_in_flight_ = std::max(in_flight, 1U); }
-  StatAhead& operator=(const StatAhead&) = delete;
 
   // The lookups of a chunk to come, to be filled in the order the walk will stat them and then
   // queued by QueueChunk, after the chunks queued before; of those, the ones more than a few
-  // chunks back are dropped. A lookup without a host path is spelt
-  // on the thread that stats it. Their texts keep the room of earlier chunks. None when every
-  // stat is made by the walk itself.
+  // chunks back are dropped. A lookup without a host path is spelt on the thread that stats it.
+  // Their texts keep the room of earlier chunks. None when every stat is made by the walk
+  // itself.
   std::span<QueuedLookup* const> NewChunk(size_t count);
   void QueueChunk();
   // The walk begins the search of `search_path`: the lookups queued before its own are dropped
