@@ -13,11 +13,7 @@ constexpr FileAreaRecord kNoRecord{};
 }  // namespace
 
 AreaFile::AreaFile(dos::DosServices& dos, console::Console& console)
-    : dos_(dos),
-      console_(console),
-      ahead_{std::make_unique_for_overwrite<FileAreaRecord[]>(kReadAheadRecords)},
-      next_{std::make_unique_for_overwrite<FileAreaRecord[]>(kReadAheadRecords)},
-      record_(&kNoRecord) {}
+    : dos_(dos), console_(console), record_(&kNoRecord) {}
 
 void AreaFile::OpenAreaFile(std::string& command_text) {
   if (!command_text.empty() && command_text.back() != kSeparator) command_text += kSeparator;
@@ -86,7 +82,7 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
 std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
   for (const Chunk* chunk : {&ahead_, &next_}) {
     if (!chunk->Holds(number)) continue;
-    return std::span<const FileAreaRecord>(chunk->records.get(), kReadAheadRecords)
+    return std::span<const FileAreaRecord>(chunk->records.get(), chunk->room)
         .subspan(static_cast<size_t>(number - chunk->first),
                  static_cast<size_t>(chunk->first + chunk->count - number));
   }
@@ -101,6 +97,13 @@ dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length)
       std::min<int64_t>(whole_records_left, static_cast<int64_t>(records_per_read_)));
   chunk.asked = static_cast<int32_t>(count);
   records_per_read_ = std::min(2 * records_per_read_, kReadAheadRecords);
+  if (chunk.room < count) {
+    // Room for the first read alone on a small board; else for every read, taken once, as
+    // storage given back mid-run costs the walk a flush of the address translations.
+    const size_t room = count <= size_t{kFirstReadRecords} ? count : size_t{kReadAheadRecords};
+    chunk.records = std::make_unique_for_overwrite<FileAreaRecord[]>(room);
+    chunk.room = room;
+  }
   static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
   const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.get()),
                                 count * kRecordSize);

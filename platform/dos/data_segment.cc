@@ -1,14 +1,25 @@
 #include <cassert>
+#include <cstdlib>
+#include <new>
 
 #include "dos/dos_services.h"
-#include "dos/host/zeroed_memory.h"
 
 namespace dos {
 
-DataSegment::DataSegment() : bytes_(AllocateZeroedMemory(kSize)) {}
+namespace {
+
+uint8_t* ZeroedBytes(size_t size) {
+  void* bytes = std::calloc(size, 1);
+  if (bytes == nullptr) throw std::bad_alloc();
+  return static_cast<uint8_t*>(bytes);
+}
+
+}  // namespace
+
+DataSegment::DataSegment() : bytes_(ZeroedBytes(kSize)) {}
 
 void DataSegment::FreeBytes::operator()(uint8_t* bytes) const {
-  FreeZeroedMemory(bytes, kSize);
+  std::free(bytes);
 }
 
 uint16_t DataSegment::Reserve(uint16_t size) {

@@ -48,9 +48,11 @@ class AreaFile {
 
  private:
   dos::DosStatus Open(const std::string& name);
-  // Records read ahead, from `first` on, `count` of them, in room for kReadAheadRecords.
+  // Records read ahead, from `first` on, `count` of them, in room for `room`: as many as the
+  // largest read into it asked for, so that a small board takes little memory.
   struct Chunk {
     std::unique_ptr<FileAreaRecord[]> records;
+    size_t room = 0;
     int32_t first = 0;
     int32_t count = 0;
     int32_t asked = 0;  // the records its read asked for: fewer came at the file's end

@@ -75,7 +75,8 @@ class DataSegment {
   struct FreeBytes {
     void operator()(uint8_t* bytes) const;
   };
-  // Zero pages from the host: a run fills in the few it uses, not all sixteen.
+  // From the heap, zeroed as it is given: fresh heap pages are zero already, so a run fills in
+  // the few it uses rather than clearing all sixteen, and its end unmaps nothing.
   std::unique_ptr<uint8_t[], FreeBytes> bytes_;
   size_t reserved_ = 16;  // offset 0 stays unused, as a null pointer would
 };
