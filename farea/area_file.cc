@@ -63,7 +63,9 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
         return dos::DosOk{};
       }
     }
+    // The chunk after it comes from the spare one, where it was read ahead.
     std::swap(ahead_, next_);
+    std::swap(next_, spare_);
     next_.count = 0;
     // The chunk after it too, so that the walk's next lookups can be looked up ahead while
     // it walks this one. When that read fails, the walk reads the chunk again when it gets
@@ -72,6 +74,7 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     if (ahead_.count == ahead_.asked &&
         int64_t{after} * static_cast<int64_t>(kRecordSize) <= length.value()) {
       static_cast<void>(ReadChunk(next_, after, length.value()));
+      ReadAheadAfterNext(length.value());
     }
   }
   // The buffer is the record within its chunk: a record is not copied to be looked at.
@@ -89,30 +92,54 @@ std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
   return {};
 }
 
+size_t AreaFile::RecordsToRead(int32_t number, int64_t length) const {
+  const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
+  return static_cast<size_t>(
+      std::min<int64_t>(whole_records_left, static_cast<int64_t>(records_per_read_)));
+}
+
+void AreaFile::MakeRoom(Chunk& chunk, size_t count) {
+  if (chunk.room >= count) return;
+  // Room for the first read alone on a small board; else for every read, taken once, as
+  // storage given back mid-run costs the walk a flush of the address translations.
+  const size_t room = count <= size_t{kFirstReadRecords} ? count : size_t{kReadAheadRecords};
+  chunk.records = std::make_unique_for_overwrite<FileAreaRecord[]>(room);
+  chunk.room = room;
+}
+
+std::span<uint8_t> AreaFile::BytesOf(Chunk& chunk, size_t count) {
+  static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
+  return {reinterpret_cast<uint8_t*>(chunk.records.get()), count * kRecordSize};
+}
+
 dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length) {
   // What the chunk held is gone once a read into it has begun, whether or not it succeeds.
   chunk.count = 0;
-  const int64_t whole_records_left = length / static_cast<int64_t>(kRecordSize) - (number - 1);
-  const auto count = static_cast<size_t>(
-      std::min<int64_t>(whole_records_left, static_cast<int64_t>(records_per_read_)));
+  const size_t count = RecordsToRead(number, length);
   chunk.asked = static_cast<int32_t>(count);
   records_per_read_ = std::min(2 * records_per_read_, kReadAheadRecords);
-  if (chunk.room < count) {
-    // Room for the first read alone on a small board; else for every read, taken once, as
-    // storage given back mid-run costs the walk a flush of the address translations.
-    const size_t room = count <= size_t{kFirstReadRecords} ? count : size_t{kReadAheadRecords};
-    chunk.records = std::make_unique_for_overwrite<FileAreaRecord[]>(room);
-    chunk.room = room;
-  }
-  static_assert(sizeof(FileAreaRecord) == kRecordSize, "records lie back to back");
-  const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(chunk.records.get()),
-                                count * kRecordSize);
+  MakeRoom(chunk, count);
   dos::DosResult<size_t> read =
-      dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize), into);
+      dos_.ReadAt(file_.handle(), int64_t{number - 1} * static_cast<int64_t>(kRecordSize),
+                  BytesOf(chunk, count));
   if (!read.ok()) return read.error();
   chunk.first = number;
   chunk.count = static_cast<int32_t>(read.value() / kRecordSize);
   return dos::DosOk{};
+}
+
+void AreaFile::ReadAheadAfterNext(int64_t length) {
+  spare_.count = 0;
+  const int32_t after = next_.first + next_.count;
+  if (next_.count == 0 || next_.count != next_.asked ||
+      int64_t{after} * static_cast<int64_t>(kRecordSize) > length) {
+    return;
+  }
+  // Asked as ReadChunk will ask for it, so that the read made ahead is the one it takes.
+  const size_t count = RecordsToRead(after, length);
+  MakeRoom(spare_, count);
+  dos_.ReadAheadAt(file_.handle(), int64_t{after - 1} * static_cast<int64_t>(kRecordSize),
+                   BytesOf(spare_, count));
 }
 
 dos::DosStatus AreaFile::CloseAreaFile() {

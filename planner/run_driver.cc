@@ -224,6 +224,8 @@ void RunDriver::HintLookups() {
     std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
     if (ahead.empty()) return;
     ahead = ahead.first(std::min(ahead.size(), size_t{kHintChunk}));
+    // The records were read in by a helper: their lines are asked for all at once.
+    for (const farea::FileAreaRecord& record : ahead) record.BringNear();
     hints_.clear();
     for (const farea::FileAreaRecord& record : ahead) {
       const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());

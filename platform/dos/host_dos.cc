@@ -259,7 +259,18 @@ DosResult<FileHandle> HostDos::Create(std::string_view name) {
 DosResult<size_t> HostDos::ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
   const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
   if (!descriptor) return HostBadHandleError();
+  if (state_->ahead) {
+    if (std::optional<DosResult<size_t>> read =
+            state_->ahead->TakeRead(*descriptor, offset, into)) {
+      return *read;
+    }
+  }
   return ReadHostFileAt(*descriptor, offset, into);
+}
+
+void HostDos::ReadAheadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) {
+  const std::optional<HostDescriptor> descriptor = state_->files.Descriptor(file);
+  if (descriptor && state_->ahead) state_->ahead->QueueRead(*descriptor, offset, into);
 }
 
 DosStatus HostDos::Write(FileHandle file, std::span<const uint8_t> bytes) {
@@ -283,6 +294,8 @@ DosStatus HostDos::Truncate(FileHandle file) {
 DosStatus HostDos::Close(FileHandle file) {
   const std::optional<HostDescriptor> descriptor = state_->files.Release(file);
   if (!descriptor) return HostBadHandleError();
+  // A descriptor closed may be the next one opened: no helper reads through it afterwards.
+  if (state_->ahead) state_->ahead->SettleReads(*descriptor);
   state_->lengths.Forget(*descriptor);
   const DosStatus closed = CloseHostFile(*descriptor);
   const auto replacement = state_->replacements.find(file);

@@ -11,9 +11,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "dos/host/host_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -295,6 +298,117 @@ TEST(StatAheadTest, FromTheCacheNoMoreHelpersStartThanTheLimit) {
     EXPECT_EQ(ahead.Helpers(), c.helpers);
     ahead.Stop();
   }
+}
+
+// A file whose bytes are their own offsets, open for reading, and closed at the end.
+class NumberedFile {
+ public:
+  NumberedFile(TempDir& root, const std::string& name) {
+    std::string bytes(4096, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    const dos::DosResult<dos::HostDescriptor> opened =
+        dos::OpenHostFile(root.Write(name, bytes).string(), dos::OpenMode::kRead);
+    EXPECT_TRUE(opened.ok());
+    if (opened.ok()) descriptor_ = opened.value();
+  }
+  ~NumberedFile() { static_cast<void>(dos::CloseHostFile(descriptor_)); }
+  NumberedFile(const NumberedFile&) = delete;
+  NumberedFile& operator=(const NumberedFile&) = delete;
+
+  dos::HostDescriptor descriptor() const { return descriptor_; }
+  static bool Holds(const std::vector<uint8_t>& read, int64_t offset) {
+    for (size_t i = 0; i < read.size(); ++i) {
+      if (read[i] != static_cast<uint8_t>((offset + static_cast<int64_t>(i)) % 251)) return false;
+    }
+    return true;
+  }
+
+ private:
+  dos::HostDescriptor descriptor_ = -1;
+};
+
+// Lookahead with one helper started by a first chunk, which the walk takes.
+void StartOneHelper(dos::StatAhead& ahead, const std::string& path) {
+  dos::HostStat answer;
+  static_cast<void>(QueueAndAnswer(ahead, "F:\\FIRST.LST", path, answer));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ahead.Helpers() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(ahead.Helpers(), 1U);
+}
+
+// Queues the read of `into` at `offset` and takes it, until a helper (not the walk) made it;
+// at most 10 s. What the last read taken found.
+std::optional<dos::DosResult<size_t>> ReadByTheHelper(dos::StatAhead& ahead,
+                                                      dos::HostDescriptor file, int64_t offset,
+                                                      std::vector<uint8_t>& into) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::optional<dos::DosResult<size_t>> read;
+  while (!read && std::chrono::steady_clock::now() < deadline) {
+    ahead.QueueRead(file, offset, into);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    read = ahead.TakeRead(file, offset, into);
+  }
+  return read;
+}
+
+TEST(StatAheadTest, AReadAheadGoesOnlyToTheReadItWasQueuedFor) {
+  TempDir root;
+  const std::string path = root.Write("first.lst", "").string();
+  NumberedFile file(root, "FAREA.DAT");
+  NumberedFile other(root, "OTHER.DAT");
+  dos::StatAhead ahead(
+      2, /*adapt=*/false, [](dos::QueuedLookup&, dos::SpeltName&) { return false; }, StoppedClock);
+
+  std::vector<uint8_t> bytes(300);
+  StartOneHelper(ahead, path);
+  // The very read queued: the helper's bytes and count.
+  const std::optional<dos::DosResult<size_t>> read =
+      ReadByTheHelper(ahead, file.descriptor(), 100, bytes);
+  ASSERT_TRUE(read.has_value()) << "no helper came to a read in 10 s";
+  ASSERT_TRUE(read->ok());
+  EXPECT_EQ(read->value(), bytes.size());
+  EXPECT_TRUE(NumberedFile::Holds(bytes, 100));
+  // Taken once: asked again, it is the walk's to read.
+  EXPECT_FALSE(ahead.TakeRead(file.descriptor(), 100, bytes).has_value());
+
+  // A read of the file asked otherwise than queued (another offset, another size, other bytes)
+  // takes nothing, and ends the one queued.
+  std::vector<uint8_t> elsewhere(300);
+  const struct {
+    const char* what;
+    int64_t offset;
+    std::span<uint8_t> into;
+  } others[] = {{"offset", 101, bytes},
+                {"size", 100, std::span<uint8_t>(bytes).first(299)},
+                {"bytes", 100, elsewhere}};
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.what);
+    ahead.QueueRead(file.descriptor(), 100, bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(ahead.TakeRead(file.descriptor(), o.offset, o.into).has_value());
+    EXPECT_FALSE(ahead.TakeRead(file.descriptor(), 100, bytes).has_value());
+  }
+
+  // A read of another file leaves the one queued, which the helper made first; the file's
+  // close ends it.
+  std::vector<uint8_t> first(64);
+  ahead.QueueRead(file.descriptor(), 0, first);
+  std::vector<uint8_t> second(64);
+  const std::optional<dos::DosResult<size_t>> of_other =
+      ReadByTheHelper(ahead, other.descriptor(), 128, second);
+  ASSERT_TRUE(of_other.has_value());
+  EXPECT_TRUE(NumberedFile::Holds(second, 128));
+  const std::optional<dos::DosResult<size_t>> left = ahead.TakeRead(file.descriptor(), 0, first);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_TRUE(NumberedFile::Holds(first, 0));
+  ahead.QueueRead(file.descriptor(), 64, first);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ahead.SettleReads(file.descriptor());
+  EXPECT_FALSE(ahead.TakeRead(file.descriptor(), 64, first).has_value());
+
+  ahead.Stop();
 }
 
 }  // namespace

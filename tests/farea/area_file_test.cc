@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dos/host_dos.h"
 #include "farea/cut_at_nul.h"
+#include "tests/support/dos_pass_through.h"
 #include "tests/support/register_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/farea_record_builder.h"
@@ -163,6 +169,65 @@ TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
     ASSERT_EQ(ShownName(file_), "Area " + std::to_string(area));
   }
   EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 5);
+}
+
+// Services that scribble over the bytes of every read hinted at once, as a helper reading them
+// may at any moment until the read itself, and note the hints and reads asked for.
+class ScribblingDos : public testing_support::DosPassThrough {
+ public:
+  struct Read {
+    int64_t offset;
+    const uint8_t* bytes;
+    size_t size;
+    friend bool operator==(const Read&, const Read&) = default;
+  };
+  using DosPassThrough::DosPassThrough;
+
+  void ReadAheadAt(dos::FileHandle, int64_t offset, std::span<uint8_t> into) override {
+    hints.push_back({offset, into.data(), into.size()});
+    pending = hints.back();
+    std::memset(into.data(), 'Z', into.size());
+  }
+  dos::DosResult<size_t> ReadAt(dos::FileHandle file, int64_t offset,
+                                std::span<uint8_t> into) override {
+    reads.push_back({offset, into.data(), into.size()});
+    // The file's next read ends what was read ahead of it.
+    pending.reset();
+    return DosPassThrough::ReadAt(file, offset, into);
+  }
+
+  std::vector<Read> hints;
+  std::vector<Read> reads;
+  std::optional<Read> pending;  // a hint no read has ended yet
+};
+
+TEST_F(AreaFileTest, ARecordReadAheadIsLookedAtOnlyOnceItsReadIsMade) {
+  ScribblingDos scribbling(host_dos_);
+  farea::AreaFile file(scribbling, console_);
+  constexpr int32_t kAreas = 64 + 128 + 256 + 512 + 512 + 8;
+  dir_.Write("FAREA.DAT", Areas(kAreas));
+  std::string text;
+  file.OpenAreaFile(text);
+  for (int32_t area = 1; area <= kAreas; ++area) {
+    int32_t number = area;
+    ASSERT_TRUE(file.ReadAreaRecord(number).ok());
+    ASSERT_EQ(number, area);
+    ASSERT_EQ(ShownName(file), "Area " + std::to_string(area));
+    // Nothing the walk may look at next is being read ahead.
+    for (const farea::FileAreaRecord& held : file.HeldFrom(area)) {
+      if (!scribbling.pending) break;
+      const uint8_t* const at = reinterpret_cast<const uint8_t*>(&held);
+      const ScribblingDos::Read& hint = *scribbling.pending;
+      ASSERT_FALSE(at >= hint.bytes && at < hint.bytes + hint.size) << "at area " << area;
+    }
+  }
+  // From the second chunk on, each chunk after the next one is hinted, exactly as it is read.
+  ASSERT_EQ(scribbling.hints.size(), 4U);
+  for (const ScribblingDos::Read& hint : scribbling.hints) {
+    EXPECT_NE(std::find(scribbling.reads.begin(), scribbling.reads.end(), hint),
+              scribbling.reads.end())
+        << "a hint at " << hint.offset << " that no read takes";
+  }
 }
 
 TEST_F(AreaFileTest, ADeviceErrorKeepsTheNumberAndTheBuffer) {

@@ -60,20 +60,31 @@ class AreaFile {
     bool Holds(int32_t number) const { return number >= first && number - first < count; }
   };
   bool HoldsAhead(int32_t number) const { return ahead_.Holds(number); }
+  // How many whole records the next read from `number` on takes, within `length`.
+  size_t RecordsToRead(int32_t number, int64_t length) const;
+  // Gives `chunk` room for `count` records, when it has less.
+  static void MakeRoom(Chunk& chunk, size_t count);
+  // The bytes of `chunk` for `count` records.
+  static std::span<uint8_t> BytesOf(Chunk& chunk, size_t count);
   // Reads into `chunk` the whole records from `number` on, as many as it holds, within `length`.
   dos::DosStatus ReadChunk(Chunk& chunk, int32_t number, int64_t length);
+  // Has the services read ahead into `spare_` the chunk that follows `next_`.
+  void ReadAheadAfterNext(int64_t length);
 
   dos::DosServices& dos_;
   console::Console& console_;
-  dos::DosFile file_;
   int32_t records_per_read_ = kFirstReadRecords;
   // Records read ahead of the walk, the chunk it is in and the one after; a short or failed
-  // read goes into the one after, so it never touches the record in the buffer.
+  // read goes into the one after, so it never touches the record in the buffer. The spare one
+  // is being read ahead, the chunk after the one after, and holds nothing the walk may read.
   Chunk ahead_;
   Chunk next_;
+  Chunk spare_;
   // The buffer: a record of `ahead_` (whose storage a swap of the chunks keeps in place), or
   // an empty record before the first is read.
   const FileAreaRecord* record_;
+  // After the chunks: closed before their storage goes, it ends a read ahead into them.
+  dos::DosFile file_;
 };
 
 }  // namespace farea

@@ -26,6 +26,16 @@ struct alignas(64) FileAreaRecord {
   std::string_view ListFilePath() const { return Field(kListFilePathOffset, kFilePathWidth); }
   std::string_view IndexFilePath() const { return Field(kIndexFilePathOffset, kFilePathWidth); }
 
+  // Has the processor fetch the lines where the fields and their usual texts lie, for a record
+  // looked at soon: read in by another thread, each line would cost a wait of its own.
+  void BringNear() const {
+    constexpr size_t kLine = 64;
+    for (const size_t at : {kAreaNameOffset, kListFilePathOffset, kListFilePathOffset + kLine,
+                            kIndexFilePathOffset, kIndexFilePathOffset + kLine}) {
+      __builtin_prefetch(bytes.data() + at);
+    }
+  }
+
  private:
   std::string_view Field(size_t offset, size_t width) const {
     return std::string_view(bytes.data() + offset, width);

@@ -145,7 +145,8 @@ void StatAhead::StartHelpers() {
     const std::lock_guard lock(mutex_);
     // A helper for each job that waits, and no more than that; one started at a time.
     if (stopping_ || starting_ || helpers_refused_ || helpers_.size() >= HelpersWanted() ||
-        unclaimed_.size() + unclaimed_listings_.size() <= helpers_.size()) {
+        unclaimed_.size() + unclaimed_listings_.size() + unclaimed_reads_.size() <=
+            helpers_.size()) {
       return;
     }
     starting_ = true;
@@ -176,8 +177,7 @@ void StatAhead::Work() {
   StartHelpers();
   lock.lock();
   for (;;) {
-    work_ready_.wait(
-        lock, [this] { return stopping_ || !unclaimed_listings_.empty() || !unclaimed_.empty(); });
+    work_ready_.wait(lock, [this] { return stopping_ || WorkWaits(); });
     if (stopping_) return;
     if (!unclaimed_listings_.empty()) {
       ListingJob* job = unclaimed_listings_.front();
@@ -185,6 +185,17 @@ void StatAhead::Work() {
       job->claimed = true;
       WakeAnotherIfWorkIsLeft(lock);
       Read(*job);
+      lock.lock();
+      job->done.store(true, std::memory_order_release);
+      if (walk_waiting_) batch_done_.notify_all();
+      continue;
+    }
+    if (!unclaimed_reads_.empty()) {
+      ReadJob* job = unclaimed_reads_.front();
+      unclaimed_reads_.pop_front();
+      job->claimed = true;
+      WakeAnotherIfWorkIsLeft(lock);
+      job->read = ReadHostFileAt(job->file, job->offset, job->into);
       lock.lock();
       job->done.store(true, std::memory_order_release);
       if (walk_waiting_) batch_done_.notify_all();
@@ -201,8 +212,12 @@ void StatAhead::Work() {
   }
 }
 
+bool StatAhead::WorkWaits() const {
+  return !unclaimed_listings_.empty() || !unclaimed_reads_.empty() || !unclaimed_.empty();
+}
+
 void StatAhead::WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock) {
-  const bool left = WakeInTurn() && (!unclaimed_.empty() || !unclaimed_listings_.empty());
+  const bool left = WakeInTurn() && WorkWaits();
   lock.unlock();
   if (left) work_ready_.notify_one();
 }
@@ -290,6 +305,42 @@ bool StatAhead::TakeListing(const std::string& host_directory,
   listing_jobs_.erase(it);
   ++listings_taken_;
   return true;
+}
+
+void StatAhead::QueueRead(HostDescriptor file, int64_t offset, std::span<uint8_t> into) {
+  // Not worth a thread of its own: a board too small for lookups ahead reads at once.
+  if (helper_count_.load(std::memory_order_relaxed) == 0) return;
+  auto job = std::make_unique<ReadJob>();
+  job->file = file;
+  job->offset = offset;
+  job->into = into;
+  {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    unclaimed_reads_.push_back(job.get());
+  }
+  read_jobs_.push_back(std::move(job));
+  work_ready_.notify_one();
+}
+
+std::optional<DosResult<size_t>> StatAhead::TakeRead(HostDescriptor file, int64_t offset,
+                                                     std::span<uint8_t> into) {
+  std::optional<DosResult<size_t>> taken;
+  for (auto it = read_jobs_.begin(); it != read_jobs_.end();) {
+    ReadJob& job = **it;
+    if (job.file != file) {
+      ++it;
+      continue;
+    }
+    // A helper's read under way ends before the caller reads into its bytes or frees them.
+    const bool read_by_helper = !Claim(job, unclaimed_reads_);
+    if (read_by_helper && job.offset == offset && job.into.data() == into.data() &&
+        job.into.size() == into.size()) {
+      taken = job.read;
+    }
+    it = read_jobs_.erase(it);
+  }
+  return taken;
 }
 
 void StatAhead::DropListings() {
@@ -458,6 +509,8 @@ void StatAhead::Stop() {
   unclaimed_.clear();
   listing_jobs_.clear();
   unclaimed_listings_.clear();
+  read_jobs_.clear();
+  unclaimed_reads_.clear();
 }
 
 }  // namespace dos

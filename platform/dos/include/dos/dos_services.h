@@ -101,6 +101,11 @@ class DosServices {
   virtual DosResult<FileHandle> Create(std::string_view name) = 0;
   // Reads up to `into.size()` bytes at `offset`; returns how many were read.
   virtual DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) = 0;
+  // The ReadAt that comes next for this file, or after the next: its bytes may be read ahead
+  // into `into`, which the caller leaves alone until a ReadAt or Close of the file returns. What
+  // that ReadAt gives is what the file held at some moment between the two calls. A hint asks
+  // for nothing; services may ignore it.
+  virtual void ReadAheadAt(FileHandle /*file*/, int64_t /*offset*/, std::span<uint8_t> /*into*/) {}
   // Writes all of `bytes` at the file's position, or fails.
   virtual DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) = 0;
   // The file's current length in bytes, found as DOS finds it, by seeking to the end: the

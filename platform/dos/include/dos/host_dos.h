@@ -54,6 +54,8 @@ class HostDos : public DosServices {
   DosResult<FileHandle> Open(std::string_view name, OpenMode mode) override;
   DosResult<FileHandle> Create(std::string_view name) override;
   DosResult<size_t> ReadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) override;
+  // Read by a helper, when the lookups ahead have started one.
+  void ReadAheadAt(FileHandle file, int64_t offset, std::span<uint8_t> into) override;
   DosStatus Write(FileHandle file, std::span<const uint8_t> bytes) override;
   DosResult<int64_t> Length(FileHandle file) override;
   DosStatus Truncate(FileHandle file) override;

@@ -30,6 +30,9 @@ class DosPassThrough : public dos::DosServices {
                                 std::span<uint8_t> into) override {
     return inner_.ReadAt(file, offset, into);
   }
+  void ReadAheadAt(dos::FileHandle file, int64_t offset, std::span<uint8_t> into) override {
+    inner_.ReadAheadAt(file, offset, into);
+  }
   dos::DosStatus Write(dos::FileHandle file, std::span<const uint8_t> bytes) override {
     return inner_.Write(file, bytes);
   }

@@ -1,7 +1,8 @@
 // Stats of host paths taken ahead of the walk on a small pool of threads, answered strictly in
 // the order they were queued: the walk asks for each when it comes to it and takes the stat
 // taken for it, so only the moment of the system call moves. The same threads read the
-// listings of directories the walk is about to resolve names in.
+// listings of directories the walk is about to resolve names in, and the bytes of a file the
+// walk is about to read.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,8 +25,10 @@
 
 #include "dos/ahead/listing_source.h"
 #include "dos/directory_listing.h"
+#include "dos/dos_error.h"
 #include "dos/dos_name.h"
 #include "dos/entry_rule.h"
+#include "dos/host/host_file.h"
 #include "dos/host/host_stat.h"
 #include "dos/host/host_thread.h"
 
@@ -113,6 +116,15 @@ class StatAhead : public ListingSource {
   void QueueListing(const std::string& host_directory);
   bool TakeListing(const std::string& host_directory, std::optional<DirectoryListing>& listing,
                    HostError& error) override;
+  // Has a helper read the bytes of `file` at `offset` into `into`, when one is running: the walk
+  // takes them with TakeRead. Until then nothing but that helper touches `into`.
+  void QueueRead(HostDescriptor file, int64_t offset, std::span<uint8_t> into);
+  // What the read of exactly these bytes that a helper made found; nothing when none was
+  // queued or no helper came to it. Either way no helper touches a read of `file` afterwards.
+  std::optional<DosResult<size_t>> TakeRead(HostDescriptor file, int64_t offset,
+                                            std::span<uint8_t> into);
+  // No helper touches a read of `file` once this returns: it is about to be closed.
+  void SettleReads(HostDescriptor file) { static_cast<void>(TakeRead(file, 0, {})); }
   // Drops every lookup and listing queued: no helper touches one of them after it returns.
   void Drop();
   // Ends the helpers; they are all gone when it returns. Nothing is queued after it.
@@ -156,8 +168,16 @@ class StatAhead : public ListingSource {
     std::optional<DirectoryListing> listing;
     HostError error = kHostOk;
   };
+  struct ReadJob : Job {
+    HostDescriptor file = 0;
+    int64_t offset = 0;
+    std::span<uint8_t> into;
+    std::optional<DosResult<size_t>> read;
+  };
 
   void Work();
+  // Whether a job waits for a helper.
+  bool WorkWaits() const;  // with mutex_ held
   // Whether helpers are woken one by another rather than all by the walk.
   bool WakeInTurn() const;
   // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left and
@@ -209,6 +229,9 @@ class StatAhead : public ListingSource {
   // Listings go first: a lookup that waits for one holds up the walk longer than a stat.
   std::deque<ListingJob*> unclaimed_listings_;            // guarded by mutex_
   std::deque<std::unique_ptr<ListingJob>> listing_jobs_;  // walk only
+  // Reads go before stats: the walk needs their bytes for the hints of its next chunks.
+  std::deque<ReadJob*> unclaimed_reads_;            // guarded by mutex_
+  std::deque<std::unique_ptr<ReadJob>> read_jobs_;  // walk only
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
   std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
