@@ -45,7 +45,9 @@ struct KeptDirectory {
   HostDirectory descriptor;
   bool descriptor_tried = false;              // opened, or refused by the host
   const DirectoryListing* listing = nullptr;  // its listing once one is read
-  ListingPlace walk_place;                    // the walk's alone: lookups ahead never touch it
+  // The walk's alone: lookups ahead never touch it. Changed at every name the walk finds here,
+  // it lies on a line apart from what the helpers read.
+  alignas(64) ListingPlace walk_place;
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds
@@ -137,6 +139,8 @@ class StatAhead : public ListingSource {
   uint64_t ListingsTaken() const { return listings_taken_; }
 
  private:
+  // What one processor writes is kept off the lines another reads at every lookup.
+  static constexpr size_t kCacheLine = 64;
   struct Entry {
     QueuedLookup lookup;
     bool spelt = false;  // a host path to stat was found
@@ -160,8 +164,9 @@ class StatAhead : public ListingSource {
     std::vector<Entry> entries;
     // How many entries, from the first, are statted: each is read once it is counted here.
     std::atomic<size_t> statted{0};
-    size_t next = 0;     // the first entry the walk has not taken or passed (walk only)
-    uint64_t chunk = 0;  // which chunk it came from
+    // The walk's alone, on a line apart from what the helper statting the batch writes.
+    alignas(kCacheLine) size_t next = 0;  // the first entry the walk has not taken or passed
+    uint64_t chunk = 0;                   // which chunk it came from
   };
   struct ListingJob : Job {
     std::string host_directory;
@@ -213,40 +218,47 @@ class StatAhead : public ListingSource {
   enum class StatPace : uint8_t { kUnknown, kCached, kUncached, kSlowDisk };
   void NoteQuickest(std::chrono::steady_clock::duration quickest);
 
+  // Three groups, each on cache lines of its own: what helpers lock and change would otherwise
+  // take from the walk, at every lookup, the lines of what it alone reads and writes.
+  // Set once, or changed a few times a run; read by every thread.
   const unsigned in_flight_;
   unsigned cached_in_flight_;
   const bool adapt_;
   const Speller spell_;
   const Clock clock_;
   std::atomic<StatPace> pace_{StatPace::kUnknown};
-  std::mutex mutex_;
+  std::atomic<size_t> helper_count_{0};  // how many helpers_ holds
+
+  // The helpers' and the walk's, under the lock.
+  alignas(kCacheLine) std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable batch_done_;
   std::condition_variable start_counted_;  // a helper's start is counted in helpers_
   bool stopping_ = false;                  // guarded by mutex_
   bool walk_waiting_ = false;              // guarded by mutex_
+  bool starting_ = false;                  // guarded by mutex_: a helper is being started
+  bool helpers_refused_ = false;           // guarded by mutex_: the host gave no more threads
   std::deque<Batch*> unclaimed_;           // guarded by mutex_, in queue order
   // Listings go first: a lookup that waits for one holds up the walk longer than a stat.
-  std::deque<ListingJob*> unclaimed_listings_;            // guarded by mutex_
-  std::deque<std::unique_ptr<ListingJob>> listing_jobs_;  // walk only
+  std::deque<ListingJob*> unclaimed_listings_;  // guarded by mutex_
   // Reads go before stats: the walk needs their bytes for the hints of its next chunks.
-  std::deque<ReadJob*> unclaimed_reads_;            // guarded by mutex_
-  std::deque<std::unique_ptr<ReadJob>> read_jobs_;  // walk only
+  std::deque<ReadJob*> unclaimed_reads_;              // guarded by mutex_
+  std::vector<std::unique_ptr<HostThread>> helpers_;  // guarded by mutex_
+
+  // The walk's alone.
+  alignas(kCacheLine) std::deque<std::unique_ptr<ListingJob>> listing_jobs_;
+  std::deque<std::unique_ptr<ReadJob>> read_jobs_;
   // In queue order; only the walk's thread adds and removes them.
   std::deque<std::unique_ptr<Batch>> batches_;
-  std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse (walk only)
-  // Retired while a helper still stats them: spare once they are done (walk only).
+  std::vector<std::unique_ptr<Batch>> spare_;  // retired, for reuse
+  // Retired while a helper still stats them: spare once they are done.
   std::vector<std::unique_ptr<Batch>> leaving_;
-  std::vector<QueuedLookup*> new_lookups_;            // the chunk being filled (walk only)
-  size_t first_new_batch_ = 0;                        // its first batch in `batches_` (walk only)
-  std::vector<std::unique_ptr<HostThread>> helpers_;  // guarded by mutex_
-  std::atomic<size_t> helper_count_{0};               // how many helpers_ holds
-  bool starting_ = false;         // guarded by mutex_: a helper is being started
-  bool helpers_refused_ = false;  // guarded by mutex_: the host gave no more threads
-  uint64_t answered_ = 0;         // walk only
-  uint64_t listings_taken_ = 0;   // walk only
-  uint64_t chunks_ = 0;           // walk only
-  bool searching_ = false;        // the front lookup is the current search's (walk only)
+  std::vector<QueuedLookup*> new_lookups_;  // the chunk being filled
+  size_t first_new_batch_ = 0;              // its first batch in `batches_`
+  uint64_t answered_ = 0;
+  uint64_t listings_taken_ = 0;
+  uint64_t chunks_ = 0;
+  bool searching_ = false;  // the front lookup is the current search's
 };
 
 }  // namespace dos
