@@ -30,6 +30,10 @@ constexpr size_t kSmallestBatch = 4;
 constexpr size_t kCachedBatch = 32;
 // Chunks queued at once: the walk hints several hundred records ahead of itself.
 constexpr uint64_t kMostChunksQueued = 16;
+// From the cache a chunk comes every few tens of microseconds: a helper out of work waits this
+// long awake for the next, rather than be put to sleep and woken again, at some 10 us of both
+// threads' time and as long again before it runs.
+constexpr std::chrono::microseconds kAwakeWait{50};
 
 }  // namespace
 
@@ -117,11 +121,12 @@ void StatAhead::QueueChunk() {
     for (size_t b = first_new_batch_; b < batches_.size(); ++b) {
       unclaimed_.push_back(batches_[b].get());
     }
+    work_posted_.fetch_add(1, std::memory_order_release);
   }
   first_new_batch_ = batches_.size();
   StartHelpers();
   if (WakeInTurn()) {
-    work_ready_.notify_one();
+    if (helpers_awake_.load(std::memory_order_relaxed) == 0) work_ready_.notify_one();
   } else {
     // One helper a batch: with hundreds in flight, waking them all for every chunk had them
     // queue on the lock only to find nothing left.
@@ -176,7 +181,14 @@ void StatAhead::Work() {
   lock.unlock();
   StartHelpers();
   lock.lock();
+  // Waiting awake is tried again once a wait asleep is over: where work comes too slowly for it
+  // (a busy machine, the walk's own slow searches), every other wait is spent asleep.
+  bool awake_paid = true;
   for (;;) {
+    if (!stopping_ && !WorkWaits() && WakeInTurn()) {
+      // After a wait awake in vain, the next wait is spent asleep.
+      awake_paid = !awake_paid || AwaitWorkAwake(lock);
+    }
     work_ready_.wait(lock, [this] { return stopping_ || WorkWaits(); });
     if (stopping_) return;
     if (!unclaimed_listings_.empty()) {
@@ -210,6 +222,26 @@ void StatAhead::Work() {
     batch->done.store(true, std::memory_order_release);
     if (walk_waiting_) batch_done_.notify_all();
   }
+}
+
+bool StatAhead::AwaitWorkAwake(std::unique_lock<std::mutex>& lock) {
+  const uint64_t seen = work_posted_.load(std::memory_order_relaxed);
+  helpers_awake_.fetch_add(1, std::memory_order_relaxed);
+  lock.unlock();
+  // Timed by the system's clock, not the one the stats are: this is no stat's pace.
+  const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+  constexpr unsigned kRoundsBetweenReadings = 64;
+  bool came = true;
+  for (unsigned round = 0; work_posted_.load(std::memory_order_acquire) == seen; ++round) {
+    if (round % kRoundsBetweenReadings == 0 && std::chrono::steady_clock::now() > until) {
+      came = false;
+      break;
+    }
+    HostThread::Relax();
+  }
+  helpers_awake_.fetch_sub(1, std::memory_order_relaxed);
+  lock.lock();
+  return came;
 }
 
 bool StatAhead::WorkWaits() const {
@@ -284,6 +316,7 @@ void StatAhead::QueueListing(const std::string& host_directory) {
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     unclaimed_listings_.push_back(job.get());
+    work_posted_.fetch_add(1, std::memory_order_release);
   }
   listing_jobs_.push_back(std::move(job));
   StartHelpers();
@@ -318,6 +351,7 @@ void StatAhead::QueueRead(HostDescriptor file, int64_t offset, std::span<uint8_t
     const std::lock_guard lock(mutex_);
     if (stopping_) return;
     unclaimed_reads_.push_back(job.get());
+    work_posted_.fetch_add(1, std::memory_order_release);
   }
   read_jobs_.push_back(std::move(job));
   work_ready_.notify_one();
@@ -494,6 +528,8 @@ void StatAhead::Stop() {
   {
     std::unique_lock lock(mutex_);
     stopping_ = true;
+    // Helpers awake waiting for work are told at once, as sleeping ones are below.
+    work_posted_.fetch_add(1, std::memory_order_release);
     // A helper being started is one to end too.
     start_counted_.wait(lock, [this] { return !starting_; });
     helpers = std::move(helpers_);

@@ -181,6 +181,8 @@ class StatAhead : public ListingSource {
   };
 
   void Work();
+  // Waits awake a little for more work to be queued, `lock` let go meanwhile: whether it came.
+  bool AwaitWorkAwake(std::unique_lock<std::mutex>& lock);
   // Whether a job waits for a helper.
   bool WorkWaits() const;  // with mutex_ held
   // Whether helpers are woken one by another rather than all by the walk.
@@ -228,6 +230,10 @@ class StatAhead : public ListingSource {
   const Clock clock_;
   std::atomic<StatPace> pace_{StatPace::kUnknown};
   std::atomic<size_t> helper_count_{0};  // how many helpers_ holds
+
+  // Chunks queued so far, and the helpers awake waiting for the next: they need no waking.
+  alignas(kCacheLine) std::atomic<uint64_t> work_posted_{0};
+  std::atomic<unsigned> helpers_awake_{0};
 
   // The helpers' and the walk's, under the lock.
   alignas(kCacheLine) std::mutex mutex_;

@@ -18,6 +18,14 @@ class HostThread {
   // Asked by the thread itself: it never preempts another on waking, it waits for a free
   // processor, as the walk bounds the run.
   static void YieldToOthersOnWaking();
+  // One round of a thread that waits awake for another's word: it lets the processor rest.
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
 
   // The processors the process may run its threads on, at least 1.
   static unsigned Processors();
