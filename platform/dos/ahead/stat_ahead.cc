@@ -403,7 +403,6 @@ std::unique_ptr<StatAhead::Batch> StatAhead::FreshBatch() {
 void StatAhead::BringNear(const Batch& batch) {
   // Written on other processors, its entries would each cost the walk a wait on the way the
   // memory takes between them; asked for all at once, the waits overlap.
-  constexpr size_t kCacheLine = 64;
   __builtin_prefetch(&batch.statted);
   for (const Entry& entry : batch.entries) {
     const char* const bytes = reinterpret_cast<const char*>(&entry);
