@@ -156,9 +156,9 @@ TEST_F(AreaFileTest, AsksTheLengthAnewForEveryRecord) {
 }
 
 TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
-  // Reads of 64, 128, 256 and 512 records, then 512 again for the last few.
-  static_assert(kChunk == 64 && farea::kReadAheadRecords == 512);
-  constexpr int32_t kAreas = 64 + 128 + 256 + 512 + 8;
+  // Reads of 64, 128, 256 and 320 records, then 320 again for the last few.
+  static_assert(kChunk == 64 && farea::kReadAheadRecords == 320);
+  constexpr int32_t kAreas = 64 + 128 + 256 + 320 + 8;
   dir_.Write("FAREA.DAT", Areas(kAreas));
   std::string text;
   file_.OpenAreaFile(text);
@@ -204,7 +204,8 @@ class ScribblingDos : public testing_support::DosPassThrough {
 TEST_F(AreaFileTest, ARecordReadAheadIsLookedAtOnlyOnceItsReadIsMade) {
   ScribblingDos scribbling(host_dos_);
   farea::AreaFile file(scribbling, console_);
-  constexpr int32_t kAreas = 64 + 128 + 256 + 512 + 512 + 8;
+  static_assert(kChunk == 64 && farea::kReadAheadRecords == 320);
+  constexpr int32_t kAreas = 64 + 128 + 256 + 320 + 320 + 8;
   dir_.Write("FAREA.DAT", Areas(kAreas));
   std::string text;
   file.OpenAreaFile(text);

@@ -15,7 +15,7 @@ namespace farea {
 constexpr std::string_view kAreaFileName = "FAREA.DAT";
 // Records are read this many at a time at most, so that a large board costs few reads and the
 // lookups ahead of the walk can reach several hundred records past it.
-constexpr int32_t kReadAheadRecords = 512;
+constexpr int32_t kReadAheadRecords = 320;
 // The first read takes this many, and each one after twice as many as the one before, so that a
 // small board does not wait on records it does not have.
 constexpr int32_t kFirstReadRecords = 64;
