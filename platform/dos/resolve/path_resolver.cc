@@ -23,12 +23,6 @@ bool IsDirectory(const std::string& path) {
   return answer.ok() && answer.info.IsDirectory();
 }
 
-// A final component that the path's taking apart keeps as it is: a name that is padded, or
-// "." or "..", changes which directories the text before it names.
-bool IsOrdinaryName(std::string_view name) {
-  return !name.empty() && name.front() != '.' && name.back() != ' ';
-}
-
 }  // namespace
 
 bool ResolvedDirectory::IsDosRoot() const {

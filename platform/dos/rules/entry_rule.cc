@@ -1,6 +1,10 @@
 #include "dos/entry_rule.h"
 
+#include <cstdint>
+
+#include "dos/dos_device.h"
 #include "dos/final_name.h"
+#include "dos/text_table.h"
 
 namespace dos {
 
@@ -57,10 +61,55 @@ void Report(const DosPath& path, const FinalName& name, const NameForm* host_for
   spelt.known = true;
 }
 
+// The host directories that the directory texts of searches stand for as written, by the
+// spelling of one thread's last lookups: a board names a few directories, and each lookup's
+// would otherwise be taken apart and spelt again. Nothing when the texts are too many.
+const std::optional<std::string>* DirectoryAsWritten(const HostSpelling& spelling,
+                                                     std::string_view directory_text) {
+  constexpr size_t kMostDirectoryTexts = 1024;
+  struct Kept {
+    uint64_t spelling = 0;
+    TextTable<std::optional<std::string>, kMostDirectoryTexts> directories;
+    DosPath path;
+  };
+  thread_local Kept kept;
+  if (kept.spelling != spelling.Serial()) {
+    kept.directories.Clear();
+    kept.spelling = spelling.Serial();
+  }
+  return kept.directories.FindOrAdd(
+      directory_text, [&](std::string_view text, std::optional<std::string>& directory) {
+        spelling.Parse(text, kept.path);
+        directory.emplace();
+        if (!spelling.Spell(kept.path, *directory)) directory.reset();
+        return true;
+      });
+}
+
 }  // namespace
 
 bool SpellAsWritten(const HostSpelling& spelling, std::string_view search_path, std::string& host,
                     SpeltName& spelt) {
+  // Most names are valid 8.3 names in a directory met before: the name as it stands is put
+  // after its directory's spelling, which the text before it names whatever name follows.
+  const size_t start = FinalComponentStart(search_path);
+  const std::string_view text = search_path.substr(start);
+  if (IsOrdinaryName(text)) {
+    const std::optional<NameForm> form = HostNameForm(text);
+    if (form && !DeviceNamed(*form)) {
+      if (const std::optional<std::string>* directory =
+              DirectoryAsWritten(spelling, search_path.substr(0, start))) {
+        if (!directory->has_value()) return false;
+        host.assign(**directory);
+        AppendHostName(host, text);
+        spelt.drive = spelling.DriveOf(search_path);
+        spelt.pattern = *form;
+        spelt.reported = ReportedName(&*form, text);
+        spelt.known = true;
+        return true;
+      }
+    }
+  }
   thread_local DosPath path;
   FinalName name;
   if (PlainFinalName(spelling, search_path, path, name) == nullptr || !spelling.Spell(path, host)) {

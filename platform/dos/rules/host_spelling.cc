@@ -1,5 +1,6 @@
 #include "dos/host_spelling.h"
 
+#include <atomic>
 #include <span>
 #include <utility>
 
@@ -11,6 +12,11 @@ namespace {
 
 constexpr char kHostRoot[] = "/";
 constexpr std::string_view kParent = "..";
+
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> made{0};
+  return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 }  // namespace
 
@@ -36,7 +42,10 @@ std::string JoinHostPath(std::string_view directory, std::string_view name) {
 }
 
 HostSpelling::HostSpelling(DriveMap drives, CurrentDirectory current)
-    : drives_(std::move(drives)), current_(std::move(current)), host_root_(kHostRoot) {
+    : serial_(NextSerial()),
+      drives_(std::move(drives)),
+      current_(std::move(current)),
+      host_root_(kHostRoot) {
   // A current drive that is not mapped is none.
   if (current_.drive != 0 && !drives_.contains(current_.drive)) current_.drive = 0;
   current_and_above_.push_back(current_.host_path);

@@ -43,6 +43,11 @@ inline char DriveLetterOf(std::string_view text) {
   const char letter = static_cast<char>(text[0] & ~0x20);  // a capital for a letter
   return letter >= 'A' && letter <= 'Z' ? letter : '\0';
 }
+// A final component that the path's taking apart keeps as it is: a name that is padded, or
+// "." or "..", changes which directories the text before it names.
+inline bool IsOrdinaryName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.back() != ' ';
+}
 // Where the last component of `text` begins, as ParseDosPath takes it apart: after the last
 // separator, or after a drive that no separator follows. The text before it names the same
 // directories whatever ordinary name (no padding, no leading ".") follows. Asked for every

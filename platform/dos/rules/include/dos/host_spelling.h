@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,8 +59,12 @@ class HostSpelling {
   // stands (a wildcard, a name beginning with ".", on a drive a character DOS refuses) or the
   // drive is not mapped. Reads nothing that changes, so any thread may call it.
   bool Spell(const DosPath& path, std::string& host) const;
+  // Tells this spelling, and its copies, from every other made in the process: what a thread
+  // keeps of one spelling is not taken for another's.
+  uint64_t Serial() const { return serial_; }
 
  private:
+  uint64_t serial_;
   DriveMap drives_;
   CurrentDirectory current_;
   // The current directory and the ones above it on the current drive, below its root.
