@@ -34,6 +34,7 @@ constexpr uint64_t kMostChunksQueued = 16;
 // long awake for the next, rather than be put to sleep and woken again, at some 10 us of both
 // threads' time and as long again before it runs.
 constexpr std::chrono::microseconds kAwakeWait{50};
+constexpr std::chrono::microseconds kTakenAway{20};
 
 }  // namespace
 
@@ -185,7 +186,8 @@ void StatAhead::Work() {
   // (a busy machine, the walk's own slow searches), every other wait is spent asleep.
   bool awake_paid = true;
   for (;;) {
-    if (!stopping_ && !WorkWaits() && WakeInTurn()) {
+    if (!stopping_ && !WorkWaits() && WakeInTurn() &&
+        !awake_refused_.load(std::memory_order_relaxed)) {
       // After a wait awake in vain, the next wait is spent asleep.
       awake_paid = !awake_paid || AwaitWorkAwake(lock);
     }
@@ -229,13 +231,22 @@ bool StatAhead::AwaitWorkAwake(std::unique_lock<std::mutex>& lock) {
   helpers_awake_.fetch_add(1, std::memory_order_relaxed);
   lock.unlock();
   // Timed by the system's clock, not the one the stats are: this is no stat's pace.
-  const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+  auto reading = std::chrono::steady_clock::now();
+  const auto until = reading + kAwakeWait;
   constexpr unsigned kRoundsBetweenReadings = 64;
   bool came = true;
   for (unsigned round = 0; work_posted_.load(std::memory_order_acquire) == seen; ++round) {
-    if (round % kRoundsBetweenReadings == 0 && std::chrono::steady_clock::now() > until) {
-      came = false;
-      break;
+    if (round % kRoundsBetweenReadings == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      // A few rounds take a microsecond or two: much longer, and the thread's processor was
+      // given to another meanwhile. A machine with no processor to spare is not waited on
+      // awake again.
+      if (now - reading > kTakenAway) awake_refused_.store(true, std::memory_order_relaxed);
+      if (now > until || awake_refused_.load(std::memory_order_relaxed)) {
+        came = false;
+        break;
+      }
+      reading = now;
     }
     HostThread::Relax();
   }

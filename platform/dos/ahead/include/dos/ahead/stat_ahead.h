@@ -234,6 +234,8 @@ class StatAhead : public ListingSource {
   // Chunks queued so far, and the helpers awake waiting for the next: they need no waking.
   alignas(kCacheLine) std::atomic<uint64_t> work_posted_{0};
   std::atomic<unsigned> helpers_awake_{0};
+  // A helper waiting awake found its processor taken by another thread: none waits awake again.
+  std::atomic<bool> awake_refused_{false};
 
   // The helpers' and the walk's, under the lock.
   alignas(kCacheLine) std::mutex mutex_;
