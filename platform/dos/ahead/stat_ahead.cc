@@ -465,8 +465,9 @@ void StatAhead::Searching(std::string_view search_path) {
 }
 
 StatAhead::Entry* StatAhead::CurrentEntry() {
-  // Stats that turned out slow call for more helpers at once, not at the next chunk.
-  if (adapt_ && helper_count_.load(std::memory_order_relaxed) < HelpersWanted()) StartHelpers();
+  // Helpers wanted are started at once, whatever set the width: at a run's start, and when
+  // stats turn out slow, not at the next chunk.
+  if (helper_count_.load(std::memory_order_relaxed) < HelpersWanted()) StartHelpers();
   if (!searching_ || batches_.empty()) return nullptr;
   Batch& batch = *batches_.front();
   // Its host paths may be spelt by a helper: an entry is read once it is statted.
