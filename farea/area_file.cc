@@ -70,10 +70,8 @@ dos::DosStatus AreaFile::ReadAreaRecord(int32_t& number) {
     // The chunk after it too, so that the walk's next lookups can be looked up ahead while
     // it walks this one. When that read fails, the walk reads the chunk again when it gets
     // there, so nothing is lost by it.
-    const int32_t after = ahead_.first + ahead_.count;
-    if (ahead_.count == ahead_.asked &&
-        int64_t{after} * static_cast<int64_t>(kRecordSize) <= length.value()) {
-      static_cast<void>(ReadChunk(next_, after, length.value()));
+    if (RecordFollows(ahead_, length.value())) {
+      static_cast<void>(ReadChunk(next_, ahead_.first + ahead_.count, length.value()));
       ReadAheadAfterNext(length.value());
     }
   }
@@ -90,6 +88,12 @@ std::span<const FileAreaRecord> AreaFile::HeldFrom(int32_t number) const {
                  static_cast<size_t>(chunk->first + chunk->count - number));
   }
   return {};
+}
+
+bool AreaFile::RecordFollows(const Chunk& chunk, int64_t length) {
+  const int32_t after = chunk.first + chunk.count;
+  return chunk.count > 0 && chunk.count == chunk.asked &&
+         int64_t{after} * static_cast<int64_t>(kRecordSize) <= length;
 }
 
 size_t AreaFile::RecordsToRead(int32_t number, int64_t length) const {
@@ -129,12 +133,8 @@ dos::DosStatus AreaFile::ReadChunk(Chunk& chunk, int32_t number, int64_t length)
 }
 
 void AreaFile::ReadAheadAfterNext(int64_t length) {
-  spare_.count = 0;
+  if (!RecordFollows(next_, length)) return;
   const int32_t after = next_.first + next_.count;
-  if (next_.count == 0 || next_.count != next_.asked ||
-      int64_t{after} * static_cast<int64_t>(kRecordSize) > length) {
-    return;
-  }
   // Asked as ReadChunk will ask for it, so that the read made ahead is the one it takes.
   const size_t count = RecordsToRead(after, length);
   MakeRoom(spare_, count);

@@ -60,6 +60,8 @@ class AreaFile {
     bool Holds(int32_t number) const { return number >= first && number - first < count; }
   };
   bool HoldsAhead(int32_t number) const { return ahead_.Holds(number); }
+  // Whether `chunk` was read whole and a whole record of the file's `length` follows it.
+  static bool RecordFollows(const Chunk& chunk, int64_t length);
   // How many whole records the next read from `number` on takes, within `length`.
   size_t RecordsToRead(int32_t number, int64_t length) const;
   // Gives `chunk` room for `count` records, when it has less.

@@ -171,6 +171,28 @@ void StatAhead::StartHelpers() {
   start_counted_.notify_all();
 }
 
+template <typename Kind, typename Task>
+void StatAhead::DoFirst(std::deque<Kind*>& unclaimed, std::unique_lock<std::mutex>& lock,
+                        Task task) {
+  Kind* job = unclaimed.front();
+  unclaimed.pop_front();
+  job->claimed = true;
+  WakeAnotherIfWorkIsLeft(lock);
+  task(*job);
+  lock.lock();
+  job->done.store(true, std::memory_order_release);
+  if (walk_waiting_) batch_done_.notify_all();
+}
+
+template <typename Kind>
+bool StatAhead::Offer(Kind* job, std::deque<Kind*>& unclaimed) {
+  const std::lock_guard lock(mutex_);
+  if (stopping_) return false;
+  unclaimed.push_back(job);
+  work_posted_.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
 void StatAhead::Work() {
   // Woken for every chunk, a helper would often take the walk's own processor from it.
   HostThread::YieldToOthersOnWaking();
@@ -194,35 +216,13 @@ void StatAhead::Work() {
     work_ready_.wait(lock, [this] { return stopping_ || WorkWaits(); });
     if (stopping_) return;
     if (!unclaimed_listings_.empty()) {
-      ListingJob* job = unclaimed_listings_.front();
-      unclaimed_listings_.pop_front();
-      job->claimed = true;
-      WakeAnotherIfWorkIsLeft(lock);
-      Read(*job);
-      lock.lock();
-      job->done.store(true, std::memory_order_release);
-      if (walk_waiting_) batch_done_.notify_all();
-      continue;
+      DoFirst(unclaimed_listings_, lock, Read);
+    } else if (!unclaimed_reads_.empty()) {
+      DoFirst(unclaimed_reads_, lock,
+              [](ReadJob& job) { job.read = ReadHostFileAt(job.file, job.offset, job.into); });
+    } else {
+      DoFirst(unclaimed_, lock, [this](Batch& batch) { StatAll(batch); });
     }
-    if (!unclaimed_reads_.empty()) {
-      ReadJob* job = unclaimed_reads_.front();
-      unclaimed_reads_.pop_front();
-      job->claimed = true;
-      WakeAnotherIfWorkIsLeft(lock);
-      job->read = ReadHostFileAt(job->file, job->offset, job->into);
-      lock.lock();
-      job->done.store(true, std::memory_order_release);
-      if (walk_waiting_) batch_done_.notify_all();
-      continue;
-    }
-    Batch* batch = unclaimed_.front();
-    unclaimed_.pop_front();
-    batch->claimed = true;
-    WakeAnotherIfWorkIsLeft(lock);
-    StatAll(*batch);
-    lock.lock();
-    batch->done.store(true, std::memory_order_release);
-    if (walk_waiting_) batch_done_.notify_all();
   }
 }
 
@@ -323,12 +323,7 @@ void StatAhead::QueueListing(const std::string& host_directory) {
   if (in_flight_ == 1) return;
   auto job = std::make_unique<ListingJob>();
   job->host_directory = host_directory;
-  {
-    const std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    unclaimed_listings_.push_back(job.get());
-    work_posted_.fetch_add(1, std::memory_order_release);
-  }
+  if (!Offer(job.get(), unclaimed_listings_)) return;
   listing_jobs_.push_back(std::move(job));
   StartHelpers();
   work_ready_.notify_one();
@@ -358,12 +353,7 @@ void StatAhead::QueueRead(HostDescriptor file, int64_t offset, std::span<uint8_t
   job->file = file;
   job->offset = offset;
   job->into = into;
-  {
-    const std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    unclaimed_reads_.push_back(job.get());
-    work_posted_.fetch_add(1, std::memory_order_release);
-  }
+  if (!Offer(job.get(), unclaimed_reads_)) return;
   read_jobs_.push_back(std::move(job));
   work_ready_.notify_one();
 }

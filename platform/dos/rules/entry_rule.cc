@@ -53,10 +53,10 @@ const FinalName* PlainFinalName(const HostSpelling& spelling, std::string_view s
   return &name;
 }
 
-void Report(const DosPath& path, const FinalName& name, const NameForm* host_form,
+void Report(char drive, const NameForm& pattern, const NameForm* host_form,
             std::string_view host_name, SpeltName& spelt) {
-  spelt.drive = path.drive;
-  spelt.pattern = name.form.value_or(NameForm{});
+  spelt.drive = drive;
+  spelt.pattern = pattern;
   spelt.reported = ReportedName(host_form, host_name);
   spelt.known = true;
 }
@@ -86,36 +86,43 @@ const std::optional<std::string>* DirectoryAsWritten(const HostSpelling& spellin
       });
 }
 
+// SpellAsWritten for a valid 8.3 name that is no device: the name as it stands put after its
+// directory's kept spelling, which the text before it names whatever such name follows.
+// Nothing for any other name, or when no spelling could be kept: the path is taken apart.
+std::optional<bool> SpellAfterKeptDirectory(const HostSpelling& spelling,
+                                            std::string_view search_path, std::string& host,
+                                            SpeltName& spelt) {
+  const size_t start = FinalComponentStart(search_path);
+  const std::string_view text = search_path.substr(start);
+  if (!IsOrdinaryName(text)) return std::nullopt;
+  const std::optional<NameForm> form = HostNameForm(text);
+  if (!form || DeviceNamed(*form)) return std::nullopt;
+  const std::optional<std::string>* directory =
+      DirectoryAsWritten(spelling, search_path.substr(0, start));
+  if (directory == nullptr) return std::nullopt;
+  if (!directory->has_value()) return false;
+  host.assign(**directory);
+  AppendHostName(host, text);
+  Report(spelling.DriveOf(search_path), *form, &*form, text, spelt);
+  return true;
+}
+
 }  // namespace
 
 bool SpellAsWritten(const HostSpelling& spelling, std::string_view search_path, std::string& host,
                     SpeltName& spelt) {
-  // Most names are valid 8.3 names in a directory met before: the name as it stands is put
-  // after its directory's spelling, which the text before it names whatever name follows.
-  const size_t start = FinalComponentStart(search_path);
-  const std::string_view text = search_path.substr(start);
-  if (IsOrdinaryName(text)) {
-    const std::optional<NameForm> form = HostNameForm(text);
-    if (form && !DeviceNamed(*form)) {
-      if (const std::optional<std::string>* directory =
-              DirectoryAsWritten(spelling, search_path.substr(0, start))) {
-        if (!directory->has_value()) return false;
-        host.assign(**directory);
-        AppendHostName(host, text);
-        spelt.drive = spelling.DriveOf(search_path);
-        spelt.pattern = *form;
-        spelt.reported = ReportedName(&*form, text);
-        spelt.known = true;
-        return true;
-      }
-    }
+  // Most names are valid 8.3 names in a directory met before.
+  if (const std::optional<bool> spelt_after =
+          SpellAfterKeptDirectory(spelling, search_path, host, spelt)) {
+    return *spelt_after;
   }
   thread_local DosPath path;
   FinalName name;
   if (PlainFinalName(spelling, search_path, path, name) == nullptr || !spelling.Spell(path, host)) {
     return false;
   }
-  Report(path, name, name.is_short_name ? &*name.form : nullptr, name.text, spelt);
+  Report(path.drive, name.form.value_or(NameForm{}), name.is_short_name ? &*name.form : nullptr,
+         name.text, spelt);
   return true;
 }
 
@@ -130,7 +137,7 @@ bool SpellInListing(const HostSpelling& spelling, std::string_view search_path,
   if (!listed.name) return false;
   host = directory;
   AppendHostName(host, *listed.name);
-  Report(path, name, listed.form, *listed.name, spelt);
+  Report(path.drive, name.form.value_or(NameForm{}), listed.form, *listed.name, spelt);
   return true;
 }
 

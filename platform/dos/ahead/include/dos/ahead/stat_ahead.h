@@ -34,6 +34,9 @@
 
 namespace dos {
 
+// What one processor writes is kept off the lines another reads at every lookup.
+constexpr size_t kCacheLine = 64;
+
 // A host directory that a path's directories were found to be, kept by the resolver until it
 // forgets them. A lookup ahead of the walk resolves names in one by its host path and listing,
 // which nothing changes while a lookup ahead may read them: every lookup is dropped first.
@@ -47,7 +50,7 @@ struct KeptDirectory {
   const DirectoryListing* listing = nullptr;  // its listing once one is read
   // The walk's alone: lookups ahead never touch it. Changed at every name the walk finds here,
   // it lies on a line apart from what the helpers read.
-  alignas(64) ListingPlace walk_place;
+  alignas(kCacheLine) ListingPlace walk_place;
 };
 
 // One search to come, and the host path its lookup will stat first, or how the speller finds
@@ -139,8 +142,6 @@ class StatAhead : public ListingSource {
   uint64_t ListingsTaken() const { return listings_taken_; }
 
  private:
-  // What one processor writes is kept off the lines another reads at every lookup.
-  static constexpr size_t kCacheLine = 64;
   struct Entry {
     QueuedLookup lookup;
     bool spelt = false;  // a host path to stat was found
@@ -183,6 +184,13 @@ class StatAhead : public ListingSource {
   void Work();
   // Waits awake a little for more work to be queued, `lock` let go meanwhile: whether it came.
   bool AwaitWorkAwake(std::unique_lock<std::mutex>& lock);
+  // Takes the first job of `unclaimed`, `lock` held, does `task` on it with the lock let go,
+  // and tells a walk that waits for it that it is done.
+  template <typename Kind, typename Task>
+  void DoFirst(std::deque<Kind*>& unclaimed, std::unique_lock<std::mutex>& lock, Task task);
+  // Puts `job` where the helpers take it, unless they are stopping: whether it was.
+  template <typename Kind>
+  bool Offer(Kind* job, std::deque<Kind*>& unclaimed);
   // Whether a job waits for a helper.
   bool WorkWaits() const;  // with mutex_ held
   // Whether helpers are woken one by another rather than all by the walk.
