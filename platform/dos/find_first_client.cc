@@ -13,26 +13,26 @@ FindFirstClient::FindFirstClient(DosServices& dos, uint16_t search_path_room)
       search_path_room_(search_path_room) {}
 
 void FindFirstClient::SetTransferArea(uint16_t buffer_offset) {
-  in_.ax = ServiceWord(kSetTransferAreaFunction);
-  in_.ds = DataSegment::kSegment;
-  in_.dx = buffer_offset;
-  dos_.CallDosService(kDosInterrupt, in_, out_);
+  registers_.ax = ServiceWord(kSetTransferAreaFunction);
+  registers_.ds = DataSegment::kSegment;
+  registers_.dx = buffer_offset;
+  dos_.CallDosService(kDosInterrupt, registers_, registers_);
 }
 
 SearchOutcome FindFirstClient::FindFirst(uint16_t mask, std::string_view search_path) {
-  in_.ax = ServiceWord(kFindFirstFunction);
-  in_.cx = mask;
+  registers_.ax = ServiceWord(kFindFirstFunction);
+  registers_.cx = mask;
   if (search_path.size() >= search_path_room_) {
     return {false, DosError{DosFailure::kPathNotFound}.Code()};
   }
   const std::span<uint8_t> text = memory_.Bytes(search_path_, search_path_room_);
   std::memcpy(text.data(), search_path.data(), search_path.size());
   text[search_path.size()] = 0;
-  in_.ds = DataSegment::kSegment;
-  in_.dx = search_path_;
-  dos_.CallDosService(kDosInterrupt, in_, out_);
-  if ((out_.flags & kCarryFlag) == 0) return {true, 0};
-  return {false, out_.ax};
+  registers_.ds = DataSegment::kSegment;
+  registers_.dx = search_path_;
+  dos_.CallDosService(kDosInterrupt, registers_, registers_);
+  if ((registers_.flags & kCarryFlag) == 0) return {true, 0};
+  return {false, registers_.ax};
 }
 
 TransferAreaView FindFirstClient::TransferArea() {

@@ -41,7 +41,7 @@ class FindFirstClient {
   uint16_t TransferAreaOffset() const { return transfer_area_; }
   TransferAreaView TransferArea();
   // The registers as the last service call left them.
-  const RegisterSet& Output() const { return out_; }
+  const RegisterSet& Output() const { return registers_; }
 
  private:
   DosServices& dos_;
@@ -50,9 +50,10 @@ class FindFirstClient {
   uint16_t transfer_area_;
   uint16_t search_path_;
   uint16_t search_path_room_;
-  // Each call sets only the words its service reads; the others keep what they held.
-  RegisterSet in_;
-  RegisterSet out_;
+  // One set, as a DOS program's registers are: each call sets only the words its service reads,
+  // and the service leaves its results in place. Never copied: a copy read right after the
+  // words were written waits for each of them to reach memory.
+  RegisterSet registers_;
   std::vector<std::string_view> hinted_;  // kept between hints so that its room is reused
 };
 

@@ -27,8 +27,10 @@ class RegisterRecorder : public FaultyDos {
       if (byte == 0) break;
       text += static_cast<char>(byte);
     }
+    // `in` and `out` may be one block, which the call overwrites.
+    const dos::RegisterSet given = in;
     FaultyDos::CallDosService(interrupt, in, out);
-    calls.push_back({interrupt, in, out, text});
+    calls.push_back({interrupt, given, out, text});
   }
 
   dos::DosResult<dos::FileHandle> Open(std::string_view name, dos::OpenMode mode) override {
