@@ -44,6 +44,8 @@ constexpr int32_t kHintChunk = 64;
 // hinted, and then enough that the helpers never run out of work while the walk goes on.
 constexpr int32_t kNearestHintLead = 48;
 constexpr int32_t kFarthestHintLead = 448;
+// How many records ahead of the one hinted their lines are asked for.
+constexpr size_t kRecordsBroughtNear = 8;
 
 // A cursor placement off the screen fails as an illegal function call of the console device.
 constexpr dos::DosError kOffScreen{dos::DosFailure::kInvalidFunction};
@@ -224,10 +226,14 @@ void RunDriver::HintLookups() {
     std::span<const farea::FileAreaRecord> ahead = area_file_.HeldFrom(from);
     if (ahead.empty()) return;
     ahead = ahead.first(std::min(ahead.size(), size_t{kHintChunk}));
-    // The records were read in by a helper: their lines are asked for all at once.
-    for (const farea::FileAreaRecord& record : ahead) record.BringNear();
+    // The records were read in by a helper: each record's lines are asked for a few records
+    // before they are read, so that the waits overlap and the processor can keep every one.
+    const size_t near = std::min(ahead.size(), kRecordsBroughtNear);
+    for (size_t i = 0; i < near; ++i) ahead[i].BringNear();
     hints_.clear();
-    for (const farea::FileAreaRecord& record : ahead) {
+    for (size_t i = 0; i < ahead.size(); ++i) {
+      if (i + near < ahead.size()) ahead[i + near].BringNear();
+      const farea::FileAreaRecord& record = ahead[i];
       const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
       if (index_path.size() == kSkippedIndexPathLength) continue;
       hints_.push_back(farea::CutAtNul(record.ListFilePath()));
