@@ -35,6 +35,25 @@ constexpr uint64_t kMostChunksQueued = 16;
 // threads' time and as long again before it runs.
 constexpr std::chrono::microseconds kAwakeWait{50};
 constexpr std::chrono::microseconds kTakenAway{20};
+// The lock is held for a few hundred nanoseconds at a time: a thread that finds it taken tries
+// again for about as long before it sleeps, as a thread put to sleep and woken costs both
+// threads some 10 us, the one that unlocks included.
+constexpr unsigned kTriesBeforeSleeping = 100;
+
+// Takes `lock`'s mutex once it is free: tried awhile, then waited for asleep.
+void RelockSoon(std::unique_lock<std::mutex>& lock) {
+  for (unsigned tries = 0; tries < kTriesBeforeSleeping; ++tries) {
+    if (lock.try_lock()) return;
+    HostThread::Relax();
+  }
+  lock.lock();
+}
+
+std::unique_lock<std::mutex> LockSoon(std::mutex& mutex) {
+  std::unique_lock lock(mutex, std::defer_lock);
+  RelockSoon(lock);
+  return lock;
+}
 
 }  // namespace
 
@@ -116,7 +135,7 @@ void StatAhead::QueueChunk() {
   if (first_new_batch_ == batches_.size()) return;
   const size_t queued = batches_.size() - first_new_batch_;
   {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = LockSoon(mutex_);
     if (stopping_) return;
     // The batches themselves are the walk's; helpers reach them through `unclaimed_` only.
     for (size_t b = first_new_batch_; b < batches_.size(); ++b) {
@@ -127,7 +146,7 @@ void StatAhead::QueueChunk() {
   first_new_batch_ = batches_.size();
   StartHelpers();
   if (WakeInTurn()) {
-    if (helpers_awake_.load(std::memory_order_relaxed) == 0) work_ready_.notify_one();
+    WakeOneUnlessUp();
   } else {
     // One helper a batch: with hundreds in flight, waking them all for every chunk had them
     // queue on the lock only to find nothing left.
@@ -136,6 +155,12 @@ void StatAhead::QueueChunk() {
       work_ready_.notify_one();
     }
   }
+}
+
+void StatAhead::WakeOneUnlessUp() {
+  // A helper at work or waiting awake comes to the job by itself; waking one costs the walk a
+  // call as long as some dozens of its searches.
+  if (!WakeInTurn() || helpers_up_.load(std::memory_order_relaxed) == 0) work_ready_.notify_one();
 }
 
 bool StatAhead::WakeInTurn() const {
@@ -148,7 +173,7 @@ bool StatAhead::WakeInTurn() const {
 
 void StatAhead::StartHelpers() {
   {
-    const std::lock_guard lock(mutex_);
+    const std::unique_lock lock = LockSoon(mutex_);
     // A helper for each job that waits, and no more than that; one started at a time.
     if (stopping_ || starting_ || helpers_refused_ || helpers_.size() >= HelpersWanted() ||
         unclaimed_.size() + unclaimed_listings_.size() + unclaimed_reads_.size() <=
@@ -158,7 +183,7 @@ void StatAhead::StartHelpers() {
     starting_ = true;
   }
   std::unique_ptr<HostThread> helper = HostThread::Start([this] { Work(); });
-  const std::lock_guard lock(mutex_);
+  const std::unique_lock lock = LockSoon(mutex_);
   starting_ = false;
   // No thread to spare (a process limit): the walk stats what no helper claims itself.
   if (helper == nullptr) {
@@ -179,14 +204,14 @@ void StatAhead::DoFirst(std::deque<Kind*>& unclaimed, std::unique_lock<std::mute
   job->claimed = true;
   WakeAnotherIfWorkIsLeft(lock);
   task(*job);
-  lock.lock();
+  RelockSoon(lock);
   job->done.store(true, std::memory_order_release);
   if (walk_waiting_) batch_done_.notify_all();
 }
 
 template <typename Kind>
 bool StatAhead::Offer(Kind* job, std::deque<Kind*>& unclaimed) {
-  const std::lock_guard lock(mutex_);
+  const std::unique_lock lock = LockSoon(mutex_);
   if (stopping_) return false;
   unclaimed.push_back(job);
   work_posted_.fetch_add(1, std::memory_order_release);
@@ -199,11 +224,12 @@ void StatAhead::Work() {
   // Starting a thread takes tens of microseconds: each helper starts the next one wanted, so
   // that the walk starts only the first. It asks once its own start is counted: asked before,
   // it would find a start still under way and start none.
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock = LockSoon(mutex_);
   start_counted_.wait(lock, [this] { return !starting_; });
   lock.unlock();
   StartHelpers();
-  lock.lock();
+  RelockSoon(lock);
+  helpers_up_.fetch_add(1, std::memory_order_relaxed);
   // Waiting awake is tried again once a wait asleep is over: where work comes too slowly for it
   // (a busy machine, the walk's own slow searches), every other wait is spent asleep.
   bool awake_paid = true;
@@ -213,7 +239,12 @@ void StatAhead::Work() {
       // After a wait awake in vain, the next wait is spent asleep.
       awake_paid = !awake_paid || AwaitWorkAwake(lock);
     }
-    work_ready_.wait(lock, [this] { return stopping_ || WorkWaits(); });
+    if (!stopping_ && !WorkWaits()) {
+      // Asleep, it no longer comes to the next work by itself: whoever queues it wakes one.
+      helpers_up_.fetch_sub(1, std::memory_order_relaxed);
+      work_ready_.wait(lock, [this] { return stopping_ || WorkWaits(); });
+      helpers_up_.fetch_add(1, std::memory_order_relaxed);
+    }
     if (stopping_) return;
     if (!unclaimed_listings_.empty()) {
       DoFirst(unclaimed_listings_, lock, Read);
@@ -228,7 +259,6 @@ void StatAhead::Work() {
 
 bool StatAhead::AwaitWorkAwake(std::unique_lock<std::mutex>& lock) {
   const uint64_t seen = work_posted_.load(std::memory_order_relaxed);
-  helpers_awake_.fetch_add(1, std::memory_order_relaxed);
   lock.unlock();
   // Timed by the system's clock, not the one the stats are: this is no stat's pace.
   auto reading = std::chrono::steady_clock::now();
@@ -250,8 +280,7 @@ bool StatAhead::AwaitWorkAwake(std::unique_lock<std::mutex>& lock) {
     }
     HostThread::Relax();
   }
-  helpers_awake_.fetch_sub(1, std::memory_order_relaxed);
-  lock.lock();
+  RelockSoon(lock);
   return came;
 }
 
@@ -295,7 +324,7 @@ void StatAhead::StatAll(Batch& batch) {
 template <typename Kind>
 StatAhead::Claimed StatAhead::TryClaim(Kind& job, std::deque<Kind*>& unclaimed) {
   if (job.done.load(std::memory_order_acquire)) return Claimed::kDone;
-  const std::lock_guard lock(mutex_);
+  const std::unique_lock lock = LockSoon(mutex_);
   if (!job.claimed) {
     job.claimed = true;
     unclaimed.erase(std::find(unclaimed.begin(), unclaimed.end(), &job));
@@ -308,7 +337,7 @@ template <typename Kind>
 bool StatAhead::Claim(Kind& job, std::deque<Kind*>& unclaimed) {
   const Claimed claimed = TryClaim(job, unclaimed);
   if (claimed != Claimed::kBusy) return claimed == Claimed::kTaken;
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock = LockSoon(mutex_);
   walk_waiting_ = true;
   batch_done_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
   walk_waiting_ = false;
@@ -355,7 +384,7 @@ void StatAhead::QueueRead(HostDescriptor file, int64_t offset, std::span<uint8_t
   job->into = into;
   if (!Offer(job.get(), unclaimed_reads_)) return;
   read_jobs_.push_back(std::move(job));
-  work_ready_.notify_one();
+  WakeOneUnlessUp();
 }
 
 std::optional<DosResult<size_t>> StatAhead::TakeRead(HostDescriptor file, int64_t offset,
@@ -527,7 +556,7 @@ void StatAhead::Drop() {
 void StatAhead::Stop() {
   std::vector<std::unique_ptr<HostThread>> helpers;
   {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = LockSoon(mutex_);
     stopping_ = true;
     // Helpers awake waiting for work are told at once, as sleeping ones are below.
     work_posted_.fetch_add(1, std::memory_order_release);

@@ -195,6 +195,8 @@ class StatAhead : public ListingSource {
   bool WorkWaits() const;  // with mutex_ held
   // Whether helpers are woken one by another rather than all by the walk.
   bool WakeInTurn() const;
+  // Wakes a helper for a job just queued, unless one will come to it anyway.
+  void WakeOneUnlessUp();
   // Lets go of `lock`, having claimed a job, and wakes one more helper when jobs are left and
   // helpers wake in turn.
   void WakeAnotherIfWorkIsLeft(std::unique_lock<std::mutex>& lock);
@@ -239,9 +241,10 @@ class StatAhead : public ListingSource {
   std::atomic<StatPace> pace_{StatPace::kUnknown};
   std::atomic<size_t> helper_count_{0};  // how many helpers_ holds
 
-  // Chunks queued so far, and the helpers awake waiting for the next: they need no waking.
+  // Chunks queued so far, and the helpers not asleep, at work or waiting awake for the next:
+  // they come to it without being woken.
   alignas(kCacheLine) std::atomic<uint64_t> work_posted_{0};
-  std::atomic<unsigned> helpers_awake_{0};
+  std::atomic<unsigned> helpers_up_{0};
   // A helper waiting awake found its processor taken by another thread: none waits awake again.
   std::atomic<bool> awake_refused_{false};
 
