@@ -36,8 +36,8 @@ constexpr uint64_t kMostChunksQueued = 16;
 constexpr std::chrono::microseconds kAwakeWait{50};
 constexpr std::chrono::microseconds kTakenAway{20};
 // The lock is held for a few hundred nanoseconds at a time: a thread that finds it taken tries
-// again for about as long before it sleeps, as a thread put to sleep and woken costs both
-// threads some 10 us, the one that unlocks included.
+// again for a microsecond or two before it sleeps, as a thread put to sleep and woken costs
+// both threads some 10 us, the one that unlocks included.
 constexpr unsigned kTriesBeforeSleeping = 100;
 
 // Takes `lock`'s mutex once it is free: tried awhile, then waited for asleep.
