@@ -75,8 +75,10 @@ class DataSegment {
   struct FreeBytes {
     void operator()(uint8_t* bytes) const;
   };
-  // From the heap, zeroed as it is given: fresh heap pages are zero already, so a run fills in
-  // the few it uses rather than clearing all sixteen, and its end unmaps nothing.
+  // From the heap, zeroed as it is given, so that a run's end unmaps nothing: an unmapping
+  // flushes the address translations of every processor the run's threads were on. The heap
+  // mostly has room for it already, and then the C library clears all sixteen pages: 15 page
+  // faults of some 3 us each in this virtual machine, still less than that flush.
   std::unique_ptr<uint8_t[], FreeBytes> bytes_;
   size_t reserved_ = 16;  // offset 0 stays unused, as a null pointer would
 };
