@@ -411,4 +411,33 @@ TEST(StatAheadTest, AReadAheadGoesOnlyToTheReadItWasQueuedFor) {
   ahead.Stop();
 }
 
+// A read queued while the one helper sleeps wakes it; one queued while it is at a lookup waits
+// for it, unwoken. Either way the helper makes the read, not the walk.
+TEST(StatAheadTest, AReadQueuedIsMadeByAHelperAsleepOrAtWork) {
+  TempDir root;
+  NumberedFile file(root, "FAREA.DAT");
+  for (const bool asleep : {true, false}) {
+    SCOPED_TRACE(asleep ? "asleep" : "at work");
+    HeldSpeller speller(root.Write("held.lst", "").string());
+    const std::unique_ptr<dos::StatAhead> ahead = AheadSpellingThrough(speller);
+    QueueHeldLookup(*ahead, speller);
+    if (asleep) {
+      speller.LetGo();
+      // Long past its wait awake.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::vector<uint8_t> bytes(300);
+    ahead->QueueRead(file.descriptor(), 100, bytes);
+    if (!asleep) speller.LetGo();
+    // Taken sooner, a read the helper has not come to is the walk's.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::optional<dos::DosResult<size_t>> read =
+        ahead->TakeRead(file.descriptor(), 100, bytes);
+    ASSERT_TRUE(read.has_value()) << "the helper did not make the read within a second";
+    ASSERT_TRUE(read->ok());
+    EXPECT_TRUE(NumberedFile::Holds(bytes, 100));
+    ahead->Stop();
+  }
+}
+
 }  // namespace
