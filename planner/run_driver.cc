@@ -228,11 +228,10 @@ void RunDriver::HintLookups() {
     ahead = ahead.first(std::min(ahead.size(), size_t{kHintChunk}));
     // The records were read in by a helper: each record's lines are asked for a few records
     // before they are read, so that the waits overlap and the processor can keep every one.
-    const size_t near = std::min(ahead.size(), kRecordsBroughtNear);
-    for (size_t i = 0; i < near; ++i) ahead[i].BringNear();
+    for (size_t i = 0; i < std::min(ahead.size(), kRecordsBroughtNear); ++i) ahead[i].BringNear();
     hints_.clear();
     for (size_t i = 0; i < ahead.size(); ++i) {
-      if (i + near < ahead.size()) ahead[i + near].BringNear();
+      if (i + kRecordsBroughtNear < ahead.size()) ahead[i + kRecordsBroughtNear].BringNear();
       const farea::FileAreaRecord& record = ahead[i];
       const std::string_view index_path = farea::CutAtNul(record.IndexFilePath());
       if (index_path.size() == kSkippedIndexPathLength) continue;

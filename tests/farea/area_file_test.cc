@@ -35,6 +35,17 @@ std::string ShownName(const farea::AreaFile& file) {
   return std::string(farea::CutAtNul(file.Record().AreaName()));
 }
 
+// Whether record `area` reads as itself: there, and named after its number.
+::testing::AssertionResult ReadsArea(farea::AreaFile& file, int32_t area) {
+  int32_t number = area;
+  if (!file.ReadAreaRecord(number).ok()) return ::testing::AssertionFailure() << "read failed";
+  if (number != area) return ::testing::AssertionFailure() << "read as record " << number;
+  if (ShownName(file) != "Area " + std::to_string(area)) {
+    return ::testing::AssertionFailure() << "named " << ShownName(file);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class AreaFileTest : public ::testing::Test {
  protected:
   testing_support::TempDir dir_;
@@ -162,12 +173,7 @@ TEST_F(AreaFileTest, ReadsRecordsAheadInFewCallsAndEachOneRight) {
   dir_.Write("FAREA.DAT", Areas(kAreas));
   std::string text;
   file_.OpenAreaFile(text);
-  for (int32_t area = 1; area <= kAreas; ++area) {
-    int32_t number = area;
-    ASSERT_TRUE(file_.ReadAreaRecord(number).ok());
-    ASSERT_EQ(number, area);
-    ASSERT_EQ(ShownName(file_), "Area " + std::to_string(area));
-  }
+  for (int32_t area = 1; area <= kAreas; ++area) ASSERT_TRUE(ReadsArea(file_, area)) << area;
   EXPECT_EQ(dos_.Calls(testing_support::DosCallKind::kRead), 5);
 }
 
@@ -210,10 +216,7 @@ TEST_F(AreaFileTest, ARecordReadAheadIsLookedAtOnlyOnceItsReadIsMade) {
   std::string text;
   file.OpenAreaFile(text);
   for (int32_t area = 1; area <= kAreas; ++area) {
-    int32_t number = area;
-    ASSERT_TRUE(file.ReadAreaRecord(number).ok());
-    ASSERT_EQ(number, area);
-    ASSERT_EQ(ShownName(file), "Area " + std::to_string(area));
+    ASSERT_TRUE(ReadsArea(file, area)) << area;
     // Nothing the walk may look at next is being read ahead.
     for (const farea::FileAreaRecord& held : file.HeldFrom(area)) {
       if (!scribbling.pending) break;
