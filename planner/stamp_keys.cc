@@ -89,6 +89,9 @@ ConvertedStamp To24Hour(std::string& stamp) {
   const int offset = afternoon ? kAfternoonOffset : 0;
   if (stamp.size() > kConvertedStampLength) stamp.resize(kConvertedStampLength);
   const std::string_view text = stamp;
+  // Copied before the hour is rewritten: a wide read of bytes just stored one by one waits
+  // for them to reach memory.
+  ConvertedStamp converted(text);
   int hour = FieldValue(text, kHourAt);
   if (hour == kNoon) hour = 0;
   if (text.size() >= kHourAt + kFieldWidth) {
@@ -96,10 +99,12 @@ ConvertedStamp To24Hour(std::string& stamp) {
     // step back below 100 is enough.
     int shown = hour + offset;
     if (shown >= kTwoDigits) shown -= kTwoDigits;
-    stamp[kHourAt] = static_cast<char>('0' + shown / kDecimalBase);
-    stamp[kHourAt + 1] = static_cast<char>('0' + shown % kDecimalBase);
+    const char tens = static_cast<char>('0' + shown / kDecimalBase);
+    const char units = static_cast<char>('0' + shown % kDecimalBase);
+    stamp[kHourAt] = converted.characters_[kHourAt] = tens;
+    stamp[kHourAt + 1] = converted.characters_[kHourAt + 1] = units;
   }
-  return ConvertedStamp(text);
+  return converted;
 }
 
 int32_t DateKey(std::string_view stamp) {

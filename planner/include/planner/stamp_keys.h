@@ -23,6 +23,7 @@ class ConvertedStamp {
   operator std::string_view() const { return View(); }
   // For the callers that keep their copy as a string of their own.
   operator std::string() const { return std::string(View()); }
+  friend ConvertedStamp To24Hour(std::string& stamp);
 
  private:
   std::array<char, kConvertedStampLength> characters_{};
