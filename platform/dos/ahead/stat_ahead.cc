@@ -306,14 +306,17 @@ void StatAhead::StatAll(Batch& batch) {
       batch.statted.store(e + 1, std::memory_order_release);
       continue;
     }
-    const auto start = clock_();
+    // Once one stat is answered as fast as the cache answers, the batch's pace is told: none is
+    // timed after it, as a clock read costs a good part of such a stat.
+    const bool timed = !statted || quickest > kUncachedStat;
+    const auto start = timed ? clock_() : std::chrono::steady_clock::time_point();
     bool opened_directory = false;
     entry.answer = StatThroughKeptDirectory(lookup.host_path, opened_directory);
     batch.statted.store(e + 1, std::memory_order_release);
-    const auto spent = clock_() - start;
     // A helper's first stat in a directory opens it: on a board of many directories nearly
     // every stat of its first batches does, and would pass a cache for a cold disk.
-    if (opened_directory) continue;
+    if (!timed || opened_directory) continue;
+    const auto spent = clock_() - start;
     quickest = statted ? std::min(quickest, spent) : spent;
     statted = true;
   }
